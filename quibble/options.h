@@ -1,0 +1,52 @@
+// The option record and the scanner state beside it, and the operations of
+// the option modules (scanning, checks and report, usage).
+#pragma once
+
+struct OptionSet {
+  int binary;          // /R: files are read as fixed-size binary chunks
+  int ignoreCase;      // /I: A-Z compare equal to a-z
+  int collapseBlanks;  // /B: every run of spaces and tabs becomes one space
+  int complain;        // /Cn, 0..3: bit 1 unmatched spec, bit 2 missing counterpart
+  int debug;           // /D: a debug log was asked for
+  int lookahead;       // /Llook, 2..32000: lines held in each look-ahead window
+  int ignoreEmpty;     // /E: empty lines are skipped
+  char lineNumSep[7];  // /Nstr: 0 to 6 characters between line number and line
+  const char* lineNumFmt;  // lineNumFmtC without its leading "%c"
+  char lineNumFmtC[12];    // printf format of a line-number prefix
+  int newerSecond;     // /2: the newer file of each pair is compared second
+  int quiet;           // /Q, 0..3: quietness level
+  int resync;          // /L...,resync, 1..32000: matching lines needed to resync
+  int exitIfDiff;      // exit code when some pair differed
+  int exitIfSame;      // exit code when no pair differed
+  int showMassaged;    // /M: reports show lines as massaged by /B or /I
+  int stopAfter;       // /An, 0..2147483645: stop a pair after n blocks; 0 = never
+  int subdirs;         // /S: walk down the subdirectory tree
+  int unixStyle;       // /U: UNIX-style reports
+  int width;           // /Wn, 2..2147483644: compared characters, or chunk size
+};
+
+extern OptionSet op;
+
+// For the switches B, E, I, M, R, S, U: the on/off state, reversed by each
+// occurrence. For A, C, F, N: 1 once the option was given. Indexed by letter.
+extern int switchState[26];
+inline int& switchOf(char letter) { return switchState[letter - 'A']; }
+
+extern int lineNumWidth;  // /F value, -10..10; negative is left-justified
+extern int lineNumZero;   // /F value was written with a leading 0
+
+// Puts every option and the scanner state back to its default.
+void setDefaultOptions();
+
+// Applies the options of one token; returns 0 when the token is not an option
+// token (it is a file spec). fromEnv is 1 for tokens of the environment.
+int scanOptionToken(const char* token, int fromEnv);
+
+// Settles conflicts, makes implied settings, builds the line-number format.
+void checkOptions();
+
+// The settings report into the debug log.
+void reportOptions();
+
+// The usage text.
+void showUsage();

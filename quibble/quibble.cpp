@@ -1,0 +1,74 @@
+// The run sequence: options, plan, buffers, comparisons, exit code.
+#include "quibble.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "compare.h"
+#include "options.h"
+#include "quibble_file.h"
+#include "quibble_line.h"
+#include "swenvs.h"
+
+namespace {
+
+const char* const notice = "text and binary file compare";
+
+// The build's date ("Mmm dd yyyy") and time ("hh:mm:ss").
+const char* const buildDate = __DATE__;
+const char* const buildTime = __TIME__;
+
+void allocateBuffers() {
+  size_t n = static_cast<size_t>(op.lookahead);
+  buffA.slots = static_cast<LineRecord**>(calloc(n, sizeof(LineRecord*)));
+  buffB.slots = static_cast<LineRecord**>(calloc(n, sizeof(LineRecord*)));
+  if (buffA.slots == nullptr || buffB.slots == nullptr)
+    hvr_nomem("quibble", __LINE__, "can't allocate look-ahead buffers");
+  if (op.lookahead > 4999)
+    hvr_warning(1, "allocating look-ahead buffers; this may take a while");
+  for (int i = 0; i < op.lookahead; ++i) {
+    buffA.slots[i] = newLineRecord(i);
+    buffB.slots[i] = newLineRecord(i);
+  }
+  buffA.id = '1';
+  buffB.id = '2';
+}
+
+void freeBuffers() {
+  for (int i = 0; i < op.lookahead; ++i) {
+    freeLineRecord(buffA.slots[i]);
+    freeLineRecord(buffB.slots[i]);
+  }
+}
+
+}  // namespace
+
+int quibbleMain(int argc, char** argv) {
+  hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", notice);
+  setDefaultOptions();
+  hvr_envoptions(scanOptionToken);
+  for (int i = 1; i < argc; ++i)
+    if (!scanOptionToken(argv[i], 0)) addFileSpec(argv[i], argc - i);
+  hvr_debughead("CC", buildDate, buildTime, argc, argv);
+  checkOptions();
+  planCompare(op.subdirs);
+  hvr_logo(nullptr);
+  if (op.debug) {
+    reportOptions();
+    dumpFileSpecs();
+  }
+  fixSameKey();
+  allocateBuffers();
+
+  int differed = compareSpecs();
+  int code = differed ? op.exitIfDiff : op.exitIfSame;
+  reportTruncation();
+  freeBuffers();
+  freeFileSpecs();
+  hvr_debugclose();
+
+  // A report that did not reach standard output must not look like a finished run.
+  if (fflush(stdout) != 0 || ferror(stdout))
+    hvr_failure(KIND_FAILURE, EXIT_NOTFOUND, "can't write standard output");
+  return code;
+}

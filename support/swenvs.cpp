@@ -1,0 +1,238 @@
+// The message layer of quibble.
+#include "swenvs.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "sysdep.h"
+
+namespace {
+
+const char* progName = "";
+const char* progVersion = "";
+const char* envName = "";
+const char* progNotice = "";
+int quietLevel = 0;  // warnings below this level go to the debug log only
+int logoShown = 0;   // the logo has been handled for standard error
+FILE* debugStream = nullptr;  // none, stderr, stdout or an appended file
+bool debugIsFile = false;     // debugStream is a file of ours, to be closed
+
+// Indent of debug continuation lines: the name, a blank, "XX: ".
+int debugIndent() { return static_cast<int>(strlen(progName)) + 5; }
+
+void debugLine(const char* format, va_list args) {
+  if (debugStream == nullptr) return;
+  vfprintf(debugStream, format, args);
+  fputc('\n', debugStream);
+  fflush(debugStream);
+}
+
+}  // namespace
+
+void hvr_setprogram(const char* name, const char* version, const char* env,
+                    const char* notice) {
+  progName = name;
+  progVersion = version;
+  envName = env;
+  progNotice = notice;
+}
+
+const char* hvr_progname() { return progName; }
+
+void hvr_setquiet(int level) { quietLevel = level; }
+
+void hvr_logo(FILE* stream) {
+  if (stream == nullptr) {
+    stream = stderr;
+    if (logoShown) return;
+    logoShown = 1;
+    if (quietLevel != 0) return;
+  }
+  int room = 76 - static_cast<int>(strlen(progName)) - static_cast<int>(strlen(progVersion));
+  bool fits = static_cast<int>(strlen(progNotice)) < room;
+  fprintf(stream, "%s%d %s%c%*s\n", progName, static_cast<int>(sizeof(void*) * CHAR_BIT),
+          progVersion, fits ? ' ' : '\n', fits ? room - 1 : 79, progNotice);
+}
+
+void hvr_warning(int level, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  if (level >= quietLevel) {
+    fprintf(stderr, "%s warning: ", progName);
+    vfprintf(stderr, format, args);
+    fputc('\n', stderr);
+  } else {
+    hvr_debugln("XX: level-%d warning suppressed by %cQ%d:", level, hvr_optchar, quietLevel);
+    if (debugStream != nullptr) {
+      fprintf(debugStream, "%*c", debugIndent(), ' ');
+      vfprintf(debugStream, format, args);
+      fputc('\n', debugStream);
+      fflush(debugStream);
+    }
+  }
+  va_end(args);
+}
+
+void hvr_nomem(const char* unit, int line, const char* format, ...) {
+  hvr_debugclose();
+  hvr_logo(nullptr);
+  fprintf(stderr, "%s: insufficient memory in %s at line %d\n", progName, unit, line);
+  va_list args;
+  va_start(args, format);
+  vfprintf(stderr, format, args);
+  va_end(args);
+  fputc('\n', stderr);
+  exit(EXIT_NOMEM);
+}
+
+void hvr_failure(int kind, int code, const char* format, ...) {
+  hvr_logo(nullptr);
+  if (code != EXIT_USAGE) {
+    fprintf(stderr, "%s %s: ", progName, kind == KIND_FAILURE ? "failure" : "user alert");
+    va_list args;
+    va_start(args, format);
+    vfprintf(stderr, format, args);
+    va_end(args);
+    fputc('\n', stderr);
+  }
+  if (code == EXIT_USERERROR)
+    fprintf(stderr,
+            "     Please check the user guide, or type '%s %c? | more' for instant help.\n",
+            progName, hvr_optchar);
+  hvr_debugclose();
+  exit(code);
+}
+
+void hvr_debugopen(const char** cursor) {
+  hvr_debugclose();
+  const char* next = *cursor + 1;
+  if (*next == '\0') {
+    debugStream = stderr;
+  } else if (*next == '-') {
+    debugStream = stdout;
+    *cursor = next;
+  } else {
+    FILE* f = fopen(next, "a");
+    if (f == nullptr)
+      hvr_failure(KIND_USER, EXIT_USERERROR, "can't open debug file %s for append", next);
+    debugStream = f;
+    debugIsFile = true;
+    *cursor = next + strlen(next) - 1;
+  }
+  if (debugIsFile) {
+    const char* rule = "-----------------------------";
+    fprintf(debugStream, "\n\n\n%s%s\n%39s\n%s%s\n\n", rule, rule, "start debug output", rule,
+            rule);
+  }
+}
+
+void hvr_debugclose() {
+  if (debugIsFile) fclose(debugStream);
+  debugIsFile = false;
+  debugStream = nullptr;
+}
+
+bool hvr_debugging() { return debugStream != nullptr; }
+
+void hvr_debughead(const char* tag, const char* date, const char* time, int argc,
+                   char** argv) {
+  if (debugStream == nullptr) return;
+  if (debugIsFile) hvr_logo(debugStream);
+#if defined(__clang__)
+  const char* compiler = "clang " __clang_version__;
+#elif defined(__GNUC__)
+  const char* compiler = "GNU C++ " __VERSION__;
+#else
+  const char* compiler = "an unknown compiler";
+#endif
+  hvr_debugln("%s: compiled on %s at %s with %s", tag, date, time, compiler);
+  fprintf(debugStream, "%s %s: command-line arguments:", progName, tag);
+  if (argc <= 1) fputs("(none)", debugStream);
+  for (int i = 1; i < argc; ++i) fprintf(debugStream, " %s", argv[i]);
+  fputc('\n', debugStream);
+  fflush(debugStream);
+}
+
+void hvr_debug(const char* format, ...) {
+  if (debugStream == nullptr) return;
+  va_list args;
+  va_start(args, format);
+  vfprintf(debugStream, format, args);
+  va_end(args);
+}
+
+void hvr_debugln(const char* format, ...) {
+  if (debugStream == nullptr) return;
+  fprintf(debugStream, "%s ", progName);
+  va_list args;
+  va_start(args, format);
+  debugLine(format, args);
+  va_end(args);
+}
+
+void hvr_debugmore(const char* format, ...) {
+  if (debugStream == nullptr) return;
+  fprintf(debugStream, "%*c", debugIndent(), ' ');
+  va_list args;
+  va_start(args, format);
+  debugLine(format, args);
+  va_end(args);
+}
+
+void hvr_helpline(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vfprintf(stdout, format, args);
+  va_end(args);
+  fputc('\n', stdout);
+}
+
+void hvr_envoptions(int (*callback)(const char* token, int fromEnv)) {
+  const char* value = getenv(envName);
+  if (value == nullptr) return;
+  size_t size = strlen(value) + 1;
+  char* copy = static_cast<char*>(malloc(size));
+  if (copy == nullptr)
+    hvr_nomem("swenvs", __LINE__, "can't allocate %d characters for environment variable",
+              static_cast<int>(size));
+  memcpy(copy, value, size);
+  for (char* token = strtok(copy, " \t"); token != nullptr; token = strtok(nullptr, " \t")) {
+    if (!sys_isoptionstart(token[0]))
+      hvr_failure(KIND_USER, EXIT_USERERROR,
+                  "bad token '%s' in environment variable %s -- options must start with %s",
+                  token, envName, hvr_optchar == '/' ? "- or /" : "-");
+    callback(token, 1);
+  }
+  free(copy);
+}
+
+int hvr_optvalue(const char** cursor, int min, int max, const char* name, const char* token,
+                 const char* source) {
+  const char* start = *cursor + 1;
+  char* end = nullptr;
+  errno = 0;
+  long value = strtol(start, &end, 10);
+  if (end == start)
+    hvr_failure(KIND_USER, EXIT_USERERROR,
+                "%c%s option: bad chars or no value\n%*c(found in '%s' in %s)", hvr_optchar,
+                name, static_cast<int>(strlen(progName)) + 13, ' ', token, source);
+  // The value saturates at the 32-bit range, so that it fails the range test.
+  if (value > INT_MAX) value = INT_MAX;
+  if (value < INT_MIN) value = INT_MIN;
+  if (value < min || value > max)
+    hvr_failure(KIND_USER, EXIT_USERERROR,
+                "%c%s value out of range in %s in %s\n%*c(values %d to %d are allowed)",
+                hvr_optchar, name, token, source, static_cast<int>(strlen(progName)) + 13, ' ',
+                min, max);
+  *cursor = end - 1;
+  return static_cast<int>(value);
+}
+
+void hvr_abnormal() {
+  fflush(stdout);
+  fputs("abnormal program termination\n", stderr);
+  exit(EXIT_ABNORMAL);
+}

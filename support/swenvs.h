@@ -1,0 +1,58 @@
+// The message layer: program identity, logo, warnings by level, fatal errors,
+// help lines and the debug log; also the reading of options from the
+// environment variable and of option values.
+#pragma once
+
+#include <cstdio>
+
+#define HVR_PRINTF(f, a) __attribute__((format(printf, f, a)))
+
+// Exit codes of the program, named once.
+enum HvrExit {
+  EXIT_USAGE = 2,        // the usage text was shown
+  EXIT_ABNORMAL = 3,     // a path-joining routine ran out of memory
+  EXIT_INTERNAL = 128,   // internal error
+  EXIT_NOMEM = 253,      // insufficient memory
+  EXIT_NOTFOUND = 254,   // a named file or path does not exist, or a read error
+  EXIT_USERERROR = 255,  // an error in the options or file specs
+};
+
+// Kinds of fatal error for hvr_failure.
+enum HvrKind { KIND_USER = 0, KIND_FAILURE = 1 };
+
+void hvr_setprogram(const char* name, const char* version, const char* envName,
+                    const char* notice);
+const char* hvr_progname();
+void hvr_setquiet(int level);
+
+// The logo: with a null stream on standard error (at most once, and only at
+// quietness level 0); with a stream always into that stream.
+void hvr_logo(FILE* stream);
+
+void hvr_warning(int level, const char* format, ...) HVR_PRINTF(2, 3);
+[[noreturn]] void hvr_nomem(const char* unit, int line, const char* format, ...)
+    HVR_PRINTF(3, 4);
+[[noreturn]] void hvr_failure(int kind, int code, const char* format, ...) HVR_PRINTF(3, 4);
+
+// Acts on a /D option; the cursor points at the D and is left on the last
+// character that belongs to the option.
+void hvr_debugopen(const char** cursor);
+void hvr_debugclose();
+bool hvr_debugging();  // a debug log is open
+void hvr_debughead(const char* tag, const char* date, const char* time, int argc,
+                   char** argv);
+void hvr_debug(const char* format, ...) HVR_PRINTF(1, 2);
+void hvr_debugln(const char* format, ...) HVR_PRINTF(1, 2);
+void hvr_debugmore(const char* format, ...) HVR_PRINTF(1, 2);
+void hvr_helpline(const char* format, ...) HVR_PRINTF(1, 2);
+
+// Calls the callback with every token of the option environment variable.
+void hvr_envoptions(int (*callback)(const char* token, int fromEnv));
+
+// Reads the decimal number that follows the character at the cursor, checks
+// it against min..max and leaves the cursor on its last character.
+int hvr_optvalue(const char** cursor, int min, int max, const char* name, const char* token,
+                 const char* source);
+
+// Ends the program abnormally: the notice on standard error, exit code 3.
+[[noreturn]] void hvr_abnormal();

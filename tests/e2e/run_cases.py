@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Runs tables of end-to-end cases against a real program.
+
+Each table is a Python module (tests/e2e/cases_<program>_*.py) with a list
+CASES of dicts made by case(). A case names the arguments, the environment,
+the files to create in a fresh working folder, and the exact standard output,
+standard error and exit code. Expected texts may hold placeholders, so that one
+table serves the native program and the Windows program under Wine:
+
+  {O}     the option character: "/" on Windows, "-" on POSIX
+  {S}     the path separator: "\\" on Windows, "/" on POSIX
+  {LOGO}  quibble's logo line (the notice text is not checked, its width is)
+  {BITS}  the word size of the build: 32 on Windows, 64 natively
+  {SECS}  seconds with one decimal, as in time lines
+  {TMP}   the case's working folder as the program sees it
+  {ANY}   any text within one line
+  {{ }}   a literal brace
+
+Placeholders are replaced in arguments and file names too (only {O}, {S},
+{TMP}, {BITS}).
+"""
+
+import argparse
+import concurrent.futures
+import difflib
+import glob
+import importlib.util
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
+         platforms=("posix", "win"), setup=None, check=None, expect_files=None,
+         stdin=None, timeout=60):
+    """One end-to-end case.
+
+    files: {relative path: str or bytes}; a path ending in "/" is a folder.
+    setup(folder, platform): makes what files cannot (links, FIFOs, times).
+    check(folder, platform, result): further checks; returns an error text or None.
+    expect_files: {relative path: template} checked after the run.
+    stdin: bytes fed to standard input (none by default).
+    """
+    return dict(name=name, args=list(args), files=files or {}, env=env or {},
+                stdout=stdout, stderr=stderr, code=code, platforms=tuple(platforms),
+                setup=setup, check=check, expect_files=expect_files or {},
+                stdin=stdin, timeout=timeout)
+
+
+class Platform:
+    def __init__(self, name, exe, wine, wineprefix, bits):
+        self.name = name  # "posix" or "win"
+        self.exe = exe
+        self.wine = wine
+        self.wineprefix = wineprefix
+        self.bits = bits
+        self.optchar = "/" if name == "win" else "-"
+        self.sep = "\\" if name == "win" else "/"
+
+    def path_of(self, folder):
+        if self.name == "win":
+            return "Z:" + folder.replace("/", "\\")
+        return folder
+
+
+TOKEN = re.compile(r"\{\{|\}\}|\{([A-Z]+)\}")
+
+
+def render(template, plat, folder, as_regex):
+    """Expands a template into a literal text or into a regular expression."""
+    values = {"O": plat.optchar, "S": plat.sep, "BITS": str(plat.bits),
+              "TMP": plat.path_of(folder)}
+    patterns = {
+        "LOGO": r"quibble%d 5\.13[ \n][^\n]*" % plat.bits,
+        "SECS": r"\d+\.\d",
+        "ANY": r"[^\n]*",
+    }
+    out = []
+    pos = 0
+    for m in TOKEN.finditer(template):
+        literal = template[pos:m.start()]
+        out.append(re.escape(literal) if as_regex else literal)
+        tok = m.group(0)
+        if tok in ("{{", "}}"):
+            out.append(re.escape(tok[0]) if as_regex else tok[0])
+        else:
+            key = m.group(1)
+            if key in values:
+                out.append(re.escape(values[key]) if as_regex else values[key])
+            elif key in patterns:
+                out.append(patterns[key] if as_regex else "<" + key + ">")
+            else:
+                raise ValueError("unknown placeholder {%s}" % key)
+        pos = m.end()
+    rest = template[pos:]
+    out.append(re.escape(rest) if as_regex else rest)
+    return "".join(out)
+
+
+def matches(template, actual, plat, folder):
+    regex = render(template, plat, folder, True)
+    if re.fullmatch(regex, actual, re.S) is None:
+        return False
+    if "{LOGO}" in template:
+        # The logo line is exactly 79 columns wide.
+        for line in actual.split("\n"):
+            if line.startswith("quibble%d 5.13 " % plat.bits) and len(line) != 79:
+                return False
+    return True
+
+
+def describe(label, template, actual, plat, folder):
+    expected = render(template, plat, folder, False)
+    diff = difflib.unified_diff(expected.splitlines(True), actual.splitlines(True),
+                                "expected " + label, "actual " + label)
+    return "".join(diff) or ("expected %r\nactual   %r\n" % (expected, actual))
+
+
+def decode(data):
+    return data.decode("latin-1")
+
+
+def make_files(folder, files, plat):
+    for rel, content in files.items():
+        rel = render(rel, plat, folder, False).replace("\\", "/") if plat.name == "win" \
+            else render(rel, plat, folder, False)
+        path = os.path.join(folder, rel)
+        if rel.endswith("/"):
+            os.makedirs(path, exist_ok=True)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        data = content.encode("latin-1") if isinstance(content, str) else content
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+def run_case(c, plat, keep):
+    folder = tempfile.mkdtemp(prefix="e2e-")
+    try:
+        make_files(folder, c["files"], plat)
+        if c["setup"]:
+            c["setup"](folder, plat)
+        args = [render(a, plat, folder, False) for a in c["args"]]
+        env = {k: v for k, v in os.environ.items() if k != "HVR_QUIBBLE"}
+        env["LC_ALL"] = "C"
+        env.pop("LANG", None)
+        env.pop("LANGUAGE", None)
+        for k, v in c["env"].items():
+            env[k] = render(v, plat, folder, False)
+        cmd = [plat.exe] + args
+        if plat.wine:
+            cmd = [plat.wine] + cmd
+            env["WINEDEBUG"] = "-all"
+            env["WINEPREFIX"] = plat.wineprefix
+        try:
+            proc = subprocess.run(cmd, cwd=folder, env=env, capture_output=True,
+                                  input=c["stdin"] if c["stdin"] is not None else None,
+                                  stdin=None if c["stdin"] is not None else subprocess.DEVNULL,
+                                  timeout=c["timeout"])
+        except subprocess.TimeoutExpired:
+            return "timed out after %d s (a hang)" % c["timeout"]
+        out, err = decode(proc.stdout), decode(proc.stderr)
+        if plat.wine:
+            out = out.replace("\r\n", "\n")
+            err = err.replace("\r\n", "\n")
+        problems = []
+        if proc.returncode != c["code"]:
+            problems.append("exit code %d, expected %d" % (proc.returncode, c["code"]))
+        if not matches(c["stdout"], out, plat, folder):
+            problems.append(describe("stdout", c["stdout"], out, plat, folder))
+        if not matches(c["stderr"], err, plat, folder):
+            problems.append(describe("stderr", c["stderr"], err, plat, folder))
+        for rel, template in c["expect_files"].items():
+            path = os.path.join(folder, render(rel, plat, folder, False))
+            try:
+                with open(path, "rb") as f:
+                    text = decode(f.read())
+            except OSError as e:
+                problems.append("file %s: %s" % (rel, e))
+                continue
+            if plat.wine:
+                text = text.replace("\r\n", "\n")
+            if not matches(template, text, plat, folder):
+                problems.append(describe(rel, template, text, plat, folder))
+        if c["check"]:
+            msg = c["check"](folder, plat, proc)
+            if msg:
+                problems.append(msg)
+        return "\n".join(problems) or None
+    finally:
+        if not keep:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def load_tables(program, only):
+    tables = []
+    for path in sorted(glob.glob(os.path.join(HERE, "cases_%s_*.py" % program))):
+        name = os.path.splitext(os.path.basename(path))[0]
+        if only and name not in only:
+            continue
+        spec = importlib.util.spec_from_file_location(name, path)
+        module = importlib.util.module_from_spec(spec)
+        sys.path.insert(0, HERE)
+        spec.loader.exec_module(module)
+        tables.append((name, module.CASES))
+    return tables
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--program", required=True, help="quibble or gemel")
+    ap.add_argument("--exe", required=True, help="the program to run")
+    ap.add_argument("--wine", help="run the program with this Wine")
+    ap.add_argument("--wineprefix", help="the Wine prefix to use")
+    ap.add_argument("--bits", type=int, default=64)
+    ap.add_argument("--table", action="append", help="run only this table")
+    ap.add_argument("--name", help="run only cases whose name holds this text")
+    ap.add_argument("--keep", action="store_true", help="keep the working folders")
+    ap.add_argument("-j", type=int, default=8)
+    opts = ap.parse_args()
+
+    plat = Platform("win" if opts.wine else "posix", os.path.abspath(opts.exe), opts.wine,
+                    opts.wineprefix, opts.bits)
+    jobs = []
+    for table, cases in load_tables(opts.program, opts.table):
+        for c in cases:
+            if plat.name in c["platforms"] and (not opts.name or opts.name in c["name"]):
+                jobs.append((table, c))
+    if not jobs:
+        print("no cases found")
+        return 1
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(opts.j) as pool:
+        futures = [(t, c, pool.submit(run_case, c, plat, opts.keep)) for t, c in jobs]
+        for table, c, fut in futures:
+            try:
+                problem = fut.result()
+            except Exception as e:  # a broken case is a failure, not a crash
+                problem = "case raised %r" % (e,)
+            if problem:
+                failed += 1
+                print("FAIL %s: %s\n%s\n" % (table, c["name"], problem))
+    print("%s on %s: %d cases, %d failed" % (opts.program, plat.name, len(jobs), failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
