@@ -14,6 +14,7 @@ table serves the native program and the Windows program under Wine:
   {SECS}  seconds with one decimal, as in time lines
   {TMP}   the case's working folder as the program sees it
   {ANY}   any text within one line
+  {~re~}  the regular expression re (for texts that vary from run to run)
   {{ }}   a literal brace
 
 Placeholders are replaced in arguments and file names too (only {O}, {S},
@@ -68,7 +69,7 @@ class Platform:
         return folder
 
 
-TOKEN = re.compile(r"\{\{|\}\}|\{([A-Z]+)\}")
+TOKEN = re.compile(r"\{\{|\}\}|\{([A-Z]+)\}|\{~(.*?)~\}")
 
 
 def render(template, plat, folder, as_regex):
@@ -88,6 +89,8 @@ def render(template, plat, folder, as_regex):
         tok = m.group(0)
         if tok in ("{{", "}}"):
             out.append(re.escape(tok[0]) if as_regex else tok[0])
+        elif m.group(2) is not None:
+            out.append("(?:" + m.group(2) + ")" if as_regex else "<" + m.group(2) + ">")
         else:
             key = m.group(1)
             if key in values:
