@@ -3,26 +3,26 @@
 #pragma once
 
 struct OptionSet {
-  int binary;          // /R: files are read as fixed-size binary chunks
-  int ignoreCase;      // /I: A-Z compare equal to a-z
-  int collapseBlanks;  // /B: every run of spaces and tabs becomes one space
-  int complain;        // /Cn, 0..3: bit 1 unmatched spec, bit 2 missing counterpart
-  int debug;           // /D: a debug log was asked for
-  int lookahead;       // /Llook, 2..32000: lines held in each look-ahead window
-  int ignoreEmpty;     // /E: empty lines are skipped
-  char lineNumSep[7];  // /Nstr: 0 to 6 characters between line number and line
+  int binary;              // /R: files are read as fixed-size binary chunks
+  int ignoreCase;          // /I: A-Z compare equal to a-z
+  int collapseBlanks;      // /B: every run of spaces and tabs becomes one space
+  int complain;            // /Cn, 0..3: bit 1 unmatched spec, bit 2 missing counterpart
+  int debug;               // /D: a debug log was asked for
+  int lookahead;           // /Llook, 2..32000: lines held in each look-ahead window
+  int ignoreEmpty;         // /E: empty lines are skipped
+  char lineNumSep[7];      // /Nstr: 0 to 6 characters between line number and line
   const char* lineNumFmt;  // lineNumFmtC without its leading "%c"
   char lineNumFmtC[12];    // printf format of a line-number prefix
-  int newerSecond;     // /2: the newer file of each pair is compared second
-  int quiet;           // /Q, 0..3: quietness level
-  int resync;          // /L...,resync, 1..32000: matching lines needed to resync
-  int exitIfDiff;      // exit code when some pair differed
-  int exitIfSame;      // exit code when no pair differed
-  int showMassaged;    // /M: reports show lines as massaged by /B or /I
-  int stopAfter;       // /An, 0..2147483645: stop a pair after n blocks; 0 = never
-  int subdirs;         // /S: walk down the subdirectory tree
-  int unixStyle;       // /U: UNIX-style reports
-  int width;           // /Wn, 2..2147483644: compared characters, or chunk size
+  int newerSecond;         // /2: the newer file of each pair is compared second
+  int quiet;               // /Q, 0..3: quietness level
+  int resync;              // /L...,resync, 1..32000: matching lines needed to resync
+  int exitIfDiff;          // exit code when some pair differed
+  int exitIfSame;          // exit code when no pair differed
+  int showMassaged;        // /M: reports show lines as massaged by /B or /I
+  int stopAfter;           // /An, 0..2147483645: stop a pair after n blocks; 0 = never
+  int subdirs;             // /S: walk down the subdirectory tree
+  int unixStyle;           // /U: UNIX-style reports
+  int width;               // /Wn, 2..2147483644: compared characters, or chunk size
 };
 
 extern OptionSet op;

@@ -1,40 +1,146 @@
 // Option scanning: one token of the command line or of the environment.
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 
 #include "options.h"
 #include "swenvs.h"
 #include "sysdep.h"
 
+namespace {
+
+const char* const commandLine = "command line";
+const char* const environment = "environment variable HVR_QUIBBLE";
+
+int upper(char c) { return toupper(static_cast<unsigned char>(c)); }
+
+bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// /Llook, /Llook,resync or /L,resync.
+void scanLookahead(const char** cursor, const char* token, const char* source) {
+  if ((*cursor)[1] != ',') {
+    op.lookahead = hvr_optvalue(cursor, 2, 32000, "L lookahead", token, source);
+    if (op.lookahead >= 1000)
+      hvr_warning(2, "Compares may be slow with large %cL, depending on file contents.",
+                  hvr_optchar);
+  }
+  if ((*cursor)[1] == ',') {
+    ++*cursor;
+    op.resync = hvr_optvalue(cursor, 1, 32000, "L resync", token, source);
+  }
+}
+
+// /Nstr: the rest of the token up to white space, with backslash escapes.
+void scanSeparator(const char** cursor, const char* source) {
+  char sep[8];
+  int taken = 0;
+  switchOf('N') = 1;
+  while (taken < 7 && (*cursor)[1] != '\0' && !isWhite((*cursor)[1])) {
+    ++*cursor;
+    if (**cursor == '\\') {
+      char* end = nullptr;
+      unsigned long value = strtoul(*cursor + 1, &end, 0);
+      if (end == *cursor + 1)
+        hvr_failure(KIND_USER, EXIT_USERERROR, "invalid use of '\\' in %cN option in %s",
+                    hvr_optchar, source);
+      sep[taken++] = static_cast<char>(value & 0xFF);
+      *cursor = end - 1;
+    } else {
+      sep[taken++] = **cursor;
+    }
+  }
+  if (taken == 7)
+    hvr_failure(KIND_USER, EXIT_USERERROR, "%cN option string must not exceed %d chars in %s",
+                hvr_optchar, 6, source);
+  memcpy(op.lineNumSep, sep, static_cast<size_t>(taken));
+  op.lineNumSep[taken] = '\0';
+}
+
+// /Q, /Qdigit or /QQ.
+void scanQuiet(const char** cursor, const char* token, const char* source) {
+  if (upper((*cursor)[1]) == 'Q') {
+    op.quiet = 2;
+    ++*cursor;
+  } else if (isdigit(static_cast<unsigned char>((*cursor)[1]))) {
+    op.quiet = hvr_optvalue(cursor, 0, 3, "Q", token, source);
+  } else {
+    op.quiet = op.quiet == 0 ? 1 : 0;
+  }
+  hvr_setquiet(op.quiet);
+}
+
+}  // namespace
+
 int scanOptionToken(const char* token, int fromEnv) {
   if (!sys_isoptionstart(token[0])) return 0;
-  const char* source = fromEnv ? "environment variable HVR_QUIBBLE" : "command line";
+  const char* source = fromEnv ? environment : commandLine;
   for (const char* cursor = token + 1; *cursor != '\0'; ++cursor) {
-    char c = static_cast<char>(toupper(static_cast<unsigned char>(*cursor)));
-    switch (c) {
+    switch (upper(*cursor)) {
       case '/':
       case '-':
+        break;
+      case '0':
+        op.exitIfDiff = 0;
+        op.exitIfSame = 1;
+        break;
+      case '1':
+        op.exitIfDiff = 1;
+        op.exitIfSame = 0;
+        break;
+      case '2':
+        op.newerSecond = !op.newerSecond;
+        break;
+      case '?':
+        showUsage();
+        hvr_failure(KIND_USER, EXIT_USAGE, "%s", "");
+      case 'A':
+        switchOf('A') = 1;
+        op.stopAfter = hvr_optvalue(&cursor, 0, 2147483645, "A", token, source);
+        break;
+      case 'B':
+      case 'E':
+      case 'I':
+      case 'M':
+      case 'R':
+      case 'S':
+      case 'U':
+        switchOf(static_cast<char>(upper(*cursor))) ^= 1;
+        break;
+      case 'C':
+        switchOf('C') = 1;
+        op.complain = hvr_optvalue(&cursor, 0, 3, "C", token, source);
         break;
       case 'D':
         hvr_debugopen(&cursor);
         op.debug = 1;
         break;
+      case 'F':
+        switchOf('F') = 1;
+        lineNumZero = cursor[1] == '0';
+        lineNumWidth = hvr_optvalue(&cursor, -10, 10, "F", token, source);
+        break;
+      case 'L':
+        scanLookahead(&cursor, token, source);
+        break;
+      case 'N':
+        scanSeparator(&cursor, source);
+        break;
       case 'Q':
-        if (toupper(static_cast<unsigned char>(cursor[1])) == 'Q') {
-          op.quiet = 2;
-          ++cursor;
-        } else if (isdigit(static_cast<unsigned char>(cursor[1]))) {
-          op.quiet = hvr_optvalue(&cursor, 0, 3, "Q", token, source);
-        } else {
-          op.quiet = op.quiet == 0 ? 1 : 0;
-        }
-        hvr_setquiet(op.quiet);
+        scanQuiet(&cursor, token, source);
+        break;
+      case 'T':
+        hvr_warning(3, "The %cT option no longer exists; use the %cB option.", hvr_optchar,
+                    hvr_optchar);
+        break;
+      case 'W':
+        op.width = hvr_optvalue(&cursor, 2, 2147483644, "W", token, source);
         break;
       case 'Z':
         setDefaultOptions();
         break;
       default:
-        hvr_failure(KIND_USER, EXIT_USERERROR, "invalid option '%c' in '%s' in %s", *cursor,
-                    token, source);
+        hvr_failure(KIND_USER, EXIT_USERERROR, "invalid option '%c' in '%s' in %s", *cursor, token,
+                    source);
     }
   }
   return 1;

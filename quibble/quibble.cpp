@@ -24,8 +24,7 @@ void allocateBuffers() {
   buffB.slots = static_cast<LineRecord**>(calloc(n, sizeof(LineRecord*)));
   if (buffA.slots == nullptr || buffB.slots == nullptr)
     hvr_nomem("quibble", __LINE__, "can't allocate look-ahead buffers");
-  if (op.lookahead > 4999)
-    hvr_warning(1, "allocating look-ahead buffers; this may take a while");
+  if (op.lookahead > 4999) hvr_warning(1, "allocating look-ahead buffers; this may take a while");
   for (int i = 0; i < op.lookahead; ++i) {
     buffA.slots[i] = newLineRecord(i);
     buffB.slots[i] = newLineRecord(i);

@@ -13,16 +13,16 @@ struct LineRecord {
 };
 
 struct LookAhead {
-  char id;               // '1' or '2'
-  FILE* file;            // the open file of the current pair
-  const char* name;      // the path as handed to openBuffer, borrowed
-  int atEof;             // the file has no more lines
-  uint32_t linesRead;    // lines (chunks) read in this pair, skipped ones included
+  char id;                 // '1' or '2'
+  FILE* file;              // the open file of the current pair
+  const char* name;        // the path as handed to openBuffer, borrowed
+  int atEof;               // the file has no more lines
+  uint32_t linesRead;      // lines (chunks) read in this pair, skipped ones included
   uint32_t linesReported;  // lines shown in difference blocks in this pair
-  int used;              // slots that hold lines
-  int syncAt;            // slot of the candidate resync run, or -1
-  int matches;           // consecutive equal pairs from syncAt
-  LineRecord** slots;    // op.lookahead records, owned for the whole run
+  int used;                // slots that hold lines
+  int syncAt;              // slot of the candidate resync run, or -1
+  int matches;             // consecutive equal pairs from syncAt
+  LineRecord** slots;      // op.lookahead records, owned for the whole run
 };
 
 extern LookAhead buffA;

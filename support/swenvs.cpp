@@ -15,8 +15,8 @@ const char* progName = "";
 const char* progVersion = "";
 const char* envName = "";
 const char* progNotice = "";
-int quietLevel = 0;  // warnings below this level go to the debug log only
-int logoShown = 0;   // the logo has been handled for standard error
+int quietLevel = 0;           // warnings below this level go to the debug log only
+int logoShown = 0;            // the logo has been handled for standard error
 FILE* debugStream = nullptr;  // none, stderr, stdout or an appended file
 bool debugIsFile = false;     // debugStream is a file of ours, to be closed
 
@@ -32,8 +32,7 @@ void debugLine(const char* format, va_list args) {
 
 }  // namespace
 
-void hvr_setprogram(const char* name, const char* version, const char* env,
-                    const char* notice) {
+void hvr_setprogram(const char* name, const char* version, const char* env, const char* notice) {
   progName = name;
   progVersion = version;
   envName = env;
@@ -99,8 +98,7 @@ void hvr_failure(int kind, int code, const char* format, ...) {
     fputc('\n', stderr);
   }
   if (code == EXIT_USERERROR)
-    fprintf(stderr,
-            "     Please check the user guide, or type '%s %c? | more' for instant help.\n",
+    fprintf(stderr, "     Please check the user guide, or type '%s %c? | more' for instant help.\n",
             progName, hvr_optchar);
   hvr_debugclose();
   exit(code);
@@ -137,8 +135,7 @@ void hvr_debugclose() {
 
 bool hvr_debugging() { return debugStream != nullptr; }
 
-void hvr_debughead(const char* tag, const char* date, const char* time, int argc,
-                   char** argv) {
+void hvr_debughead(const char* tag, const char* date, const char* time, int argc, char** argv) {
   if (debugStream == nullptr) return;
   if (debugIsFile) hvr_logo(debugStream);
 #if defined(__clang__)
@@ -202,8 +199,8 @@ void hvr_envoptions(int (*callback)(const char* token, int fromEnv)) {
   for (char* token = strtok(copy, " \t"); token != nullptr; token = strtok(nullptr, " \t")) {
     if (!sys_isoptionstart(token[0]))
       hvr_failure(KIND_USER, EXIT_USERERROR,
-                  "bad token '%s' in environment variable %s -- options must start with %s",
-                  token, envName, hvr_optchar == '/' ? "- or /" : "-");
+                  "bad token '%s' in environment variable %s -- options must start with %s", token,
+                  envName, hvr_optchar == '/' ? "- or /" : "-");
     callback(token, 1);
   }
   free(copy);
@@ -217,16 +214,16 @@ int hvr_optvalue(const char** cursor, int min, int max, const char* name, const 
   long value = strtol(start, &end, 10);
   if (end == start)
     hvr_failure(KIND_USER, EXIT_USERERROR,
-                "%c%s option: bad chars or no value\n%*c(found in '%s' in %s)", hvr_optchar,
-                name, static_cast<int>(strlen(progName)) + 13, ' ', token, source);
+                "%c%s option: bad chars or no value\n%*c(found in '%s' in %s)", hvr_optchar, name,
+                static_cast<int>(strlen(progName)) + 13, ' ', token, source);
   // The value saturates at the 32-bit range, so that it fails the range test.
   if (value > INT_MAX) value = INT_MAX;
   if (value < INT_MIN) value = INT_MIN;
   if (value < min || value > max)
     hvr_failure(KIND_USER, EXIT_USERERROR,
                 "%c%s value out of range in %s in %s\n%*c(values %d to %d are allowed)",
-                hvr_optchar, name, token, source, static_cast<int>(strlen(progName)) + 13, ' ',
-                min, max);
+                hvr_optchar, name, token, source, static_cast<int>(strlen(progName)) + 13, ' ', min,
+                max);
   *cursor = end - 1;
   return static_cast<int>(value);
 }

@@ -20,8 +20,7 @@ enum HvrExit {
 // Kinds of fatal error for hvr_failure.
 enum HvrKind { KIND_USER = 0, KIND_FAILURE = 1 };
 
-void hvr_setprogram(const char* name, const char* version, const char* envName,
-                    const char* notice);
+void hvr_setprogram(const char* name, const char* version, const char* envName, const char* notice);
 const char* hvr_progname();
 void hvr_setquiet(int level);
 
@@ -30,8 +29,7 @@ void hvr_setquiet(int level);
 void hvr_logo(FILE* stream);
 
 void hvr_warning(int level, const char* format, ...) HVR_PRINTF(2, 3);
-[[noreturn]] void hvr_nomem(const char* unit, int line, const char* format, ...)
-    HVR_PRINTF(3, 4);
+[[noreturn]] void hvr_nomem(const char* unit, int line, const char* format, ...) HVR_PRINTF(3, 4);
 [[noreturn]] void hvr_failure(int kind, int code, const char* format, ...) HVR_PRINTF(3, 4);
 
 // Acts on a /D option; the cursor points at the D and is left on the last
@@ -39,8 +37,7 @@ void hvr_warning(int level, const char* format, ...) HVR_PRINTF(2, 3);
 void hvr_debugopen(const char** cursor);
 void hvr_debugclose();
 bool hvr_debugging();  // a debug log is open
-void hvr_debughead(const char* tag, const char* date, const char* time, int argc,
-                   char** argv);
+void hvr_debughead(const char* tag, const char* date, const char* time, int argc, char** argv);
 void hvr_debug(const char* format, ...) HVR_PRINTF(1, 2);
 void hvr_debugln(const char* format, ...) HVR_PRINTF(1, 2);
 void hvr_debugmore(const char* format, ...) HVR_PRINTF(1, 2);

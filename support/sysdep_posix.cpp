@@ -1,9 +1,9 @@
 // POSIX implementation of the platform layer.
-#include "sysdep.h"
-
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "sysdep.h"
 
 const char hvr_optchar = '-';
 const char hvr_dirsep = '/';

@@ -1,11 +1,10 @@
 // Win32 implementation of the platform layer.
-#include "sysdep.h"
-
-#include <windows.h>
-
 #include <io.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <windows.h>
+
+#include "sysdep.h"
 
 const char hvr_optchar = '/';
 const char hvr_dirsep = '\\';
