@@ -14,6 +14,8 @@ command -v cmake >/dev/null || missing+=(cmake)
 command -v make >/dev/null || missing+=(make)
 command -v g++ >/dev/null || missing+=(g++)
 command -v python3 >/dev/null || missing+=(python3)
+command -v groff >/dev/null || missing+=(groff-base)
+command -v unzip >/dev/null || missing+=(unzip)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686)
 if ! command -v wine >/dev/null || ! dpkg -s wine32:i386 >/dev/null 2>&1; then
