@@ -1,0 +1,246 @@
+#!/usr/bin/env python3
+"""Benchmarks quibble and gemel against the tools users would pick instead.
+
+Generates deterministic data once (into bench/data, or --data), then runs each
+workload with its files in the page cache, alternating our program and the
+peer in rounds (one warm-up round first), and prints for each workload the
+median ratio of wall times (ours / peer) with its spread, each side's median
+wall time and its peak resident memory.
+
+  bench/run.py                 full run
+  bench/run.py --quick         small sizes and few rounds, about a minute
+  bench/run.py --only tree     workloads whose name holds the text
+"""
+
+import argparse
+import os
+import random
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+WORDS = ("the of and to in is that for it as was with be by on not he this are or his from at "
+         "which but have an they you were her all she there would their we him been has when "
+         "who will more no if out so said what up its about into than them can only other new "
+         "some could time these two may then do first any my now such like our over man me "
+         "even most made after also did many before must through back years where much your "
+         "way well down should because each just those people how too little state good very "
+         "make world still own see men work long get here between both life being under never "
+         "day same another know while last might us great old year off come since against go "
+         "came right used take three").split()
+CODE = ("if (", "for (int i = 0; i < n; ++i) {", "return ", "} else {", "static ", "const ",
+        "while (", "#include <", "struct ", "case ", "break;", "}", "{", "/* ", "*/", "// ")
+
+
+def text_line(rng):
+    """A line that looks like source code or prose: varied length, some blank."""
+    kind = rng.random()
+    if kind < 0.08:
+        return ""
+    if kind < 0.55:
+        indent = " " * (4 * rng.randint(0, 4))
+        words = " ".join(rng.choice(WORDS) for _ in range(rng.randint(1, 8)))
+        return indent + rng.choice(CODE) + words + rng.choice(("", ";", ");", " {", ","))
+    return " ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 18)))
+
+
+def write_text(path, megabytes, seed, change=None):
+    """Text of about the given size. change(rng, lineno, line) may return a list
+    of lines that replaces the line (the edits of the second file)."""
+    rng = random.Random(seed)
+    edit_rng = random.Random(seed + 1)
+    limit = megabytes * 1024 * 1024
+    size = 0
+    lineno = 0
+    with open(path, "w", newline="\n") as f:
+        lines = []
+        repeat_pool = []
+        while size < limit:
+            lineno += 1
+            if repeat_pool and rng.random() < 0.05:
+                line = rng.choice(repeat_pool)  # repeated lines, as in real files
+            else:
+                line = text_line(rng)
+                if len(repeat_pool) < 200 and rng.random() < 0.1:
+                    repeat_pool.append(line)
+            out = change(edit_rng, lineno, line) if change else [line]
+            for l in out:
+                lines.append(l)
+                size += len(l) + 1
+            if len(lines) > 10000:
+                f.write("\n".join(lines) + "\n")
+                lines = []
+        if lines:
+            f.write("\n".join(lines) + "\n")
+
+
+def changed_every_1000(rng, lineno, line):
+    return [line + " (changed)"] if lineno % 1000 == 500 else [line]
+
+
+def moved_blocks(rng, lineno, line):
+    # Every 3000 lines a block of 10 to 50 lines is inserted; 1500 lines later
+    # a block of 10 to 50 lines is deleted.
+    if lineno % 3000 == 0:
+        return [line] + ["inserted line %d of block at %d" % (k, lineno)
+                         for k in range(rng.randint(10, 50))]
+    if lineno % 3000 == 1500:
+        moved_blocks.skip = rng.randint(10, 50)
+    if getattr(moved_blocks, "skip", 0) > 0:
+        moved_blocks.skip -= 1
+        return []
+    return [line]
+
+
+def write_binary(path, megabytes, seed):
+    rng = random.Random(seed)
+    block = bytes(rng.getrandbits(8) for _ in range(1 << 16))
+    with open(path, "wb") as f:
+        for i in range(megabytes * 16):
+            f.write(block[i % 7:] + block[:i % 7])
+
+
+def write_tree(root, files, seed):
+    rng = random.Random(seed)
+    for i in range(files):
+        depth = rng.randint(0, 3)
+        parts = ["d%d" % rng.randint(0, 6) for _ in range(depth)]
+        folder = os.path.join(root, *parts)
+        os.makedirs(folder, exist_ok=True)
+        size = int(rng.expovariate(1 / 40000))
+        with open(os.path.join(folder, "f%04d.dat" % i), "wb") as f:
+            f.write(rng.randbytes(size))
+
+
+def copy_tree(src, dst):
+    subprocess.run(["cp", "-a", src, dst], check=True)
+
+
+def prepare(data, sizes):
+    """Makes every file once; the sizes key the names, so a quick run has its own."""
+    os.makedirs(data, exist_ok=True)
+    made = {}
+
+    def need(name, make):
+        path = os.path.join(data, name)
+        if not os.path.exists(path):
+            tmp = path + ".tmp"
+            make(tmp)
+            os.rename(tmp, path)
+        made[name] = path
+        return path
+
+    t = sizes["text"]
+    need("same-%d.a" % t, lambda p: write_text(p, t, 1))
+    need("same-%d.b" % t, lambda p: write_text(p, t, 1))
+    for mb in sizes["scale"]:
+        need("base-%d" % mb, lambda p, mb=mb: write_text(p, mb, 2))
+        need("changed-%d" % mb, lambda p, mb=mb: write_text(p, mb, 2, changed_every_1000))
+    need("moved-%d" % t, lambda p: write_text(p, t, 2, moved_blocks))
+    need("base-%d" % t, lambda p: write_text(p, t, 2))
+    need("changed-%d" % t, lambda p: write_text(p, t, 2, changed_every_1000))
+    b = sizes["binary"]
+    need("bin-%d.a" % b, lambda p: write_binary(p, b, 3))
+    need("bin-%d.b" % b, lambda p: write_binary(p, b, 3))
+    n = sizes["tree"]
+    need("tree-%d.a" % n, lambda p: write_tree(p, n, 4))
+    need("tree-%d.b" % n, lambda p: copy_tree(made["tree-%d.a" % n], p))
+    return made
+
+
+def run_once(cmd):
+    """Wall time in seconds and peak resident memory in KiB of one run."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return wall, usage.ru_maxrss, proc.returncode
+
+
+def bench(name, ours, peer, rounds):
+    samples = []
+    for r in range(rounds + 1):  # round 0 warms the page cache
+        a = run_once(ours)
+        b = run_once(peer)
+        if r > 0:
+            samples.append((a, b))
+    ratios = sorted(a[0] / b[0] for a, b in samples)
+    row = dict(
+        name=name,
+        ratio=statistics.median(ratios),
+        low=ratios[0],
+        high=ratios[-1],
+        ours=statistics.median(a[0] for a, _ in samples),
+        peer=statistics.median(b[0] for _, b in samples),
+        ours_mem=max(a[1] for a, _ in samples) / 1024,
+        peer_mem=max(b[1] for _, b in samples) / 1024,
+        codes="%d/%d" % (samples[0][0][2], samples[0][1][2]),
+    )
+    print("%-34s %6.2f [%5.2f-%5.2f] %8.3f s %8.3f s %7.1f MiB %7.1f MiB  %s" % (
+        row["name"], row["ratio"], row["low"], row["high"], row["ours"], row["peer"],
+        row["ours_mem"], row["peer_mem"], row["codes"]), flush=True)
+    return row
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--quick", action="store_true")
+    ap.add_argument("--only", help="run only workloads whose name holds this text")
+    ap.add_argument("--rounds", type=int)
+    ap.add_argument("--data", default=os.path.join(ROOT, "bench", "data"))
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    opts = ap.parse_args()
+
+    if opts.quick:
+        sizes = dict(text=8, scale=(2, 4, 8), binary=32, tree=300)
+        rounds = opts.rounds or 3
+    else:
+        sizes = dict(text=80, scale=(10, 40, 160), binary=256, tree=2000)
+        rounds = opts.rounds or 7
+    quibble = os.path.join(opts.build, "quibble")
+    gemel = os.path.join(opts.build, "gemel")
+    for exe in (quibble, gemel):
+        if not os.access(exe, os.X_OK):
+            sys.exit("build the programs first: %s is missing" % exe)
+
+    made = prepare(opts.data, sizes)
+    d = made.__getitem__
+    t, b, n = sizes["text"], sizes["binary"], sizes["tree"]
+    workloads = [
+        ("identical text vs diff", [quibble, d("same-%d.a" % t), d("same-%d.b" % t)],
+         ["diff", d("same-%d.a" % t), d("same-%d.b" % t)]),
+        ("identical text vs cmp", [quibble, d("same-%d.a" % t), d("same-%d.b" % t)],
+         ["cmp", d("same-%d.a" % t), d("same-%d.b" % t)]),
+        ("changed line / 1000 vs diff", [quibble, d("base-%d" % t), d("changed-%d" % t)],
+         ["diff", d("base-%d" % t), d("changed-%d" % t)]),
+        ("moved blocks vs diff", [quibble, d("base-%d" % t), d("moved-%d" % t)],
+         ["diff", d("base-%d" % t), d("moved-%d" % t)]),
+    ]
+    for mb in sizes["scale"]:
+        workloads.append(("changed line %d MB vs diff" % mb,
+                          [quibble, d("base-%d" % mb), d("changed-%d" % mb)],
+                          ["diff", d("base-%d" % mb), d("changed-%d" % mb)]))
+    workloads += [
+        ("quibble -R %d MB vs cmp" % b, [quibble, "-R", d("bin-%d.a" % b), d("bin-%d.b" % b)],
+         ["cmp", d("bin-%d.a" % b), d("bin-%d.b" % b)]),
+        ("gemel %d MB pair vs cmp" % b, [gemel, d("bin-%d.a" % b), d("bin-%d.b" % b)],
+         ["cmp", d("bin-%d.a" % b), d("bin-%d.b" % b)]),
+        ("gemel tree of %d vs diff -rq" % n, [gemel, d("tree-%d.a" % n), d("tree-%d.b" % n)],
+         ["diff", "-rq", d("tree-%d.a" % n), d("tree-%d.b" % n)]),
+    ]
+    print("%-34s %6s %13s %10s %10s %11s %11s  %s" % (
+        "workload", "ratio", "[spread]", "ours", "peer", "ours mem", "peer mem", "exit"))
+    for name, ours, peer in workloads:
+        if opts.only and opts.only not in name:
+            continue
+        bench(name, ours, peer, rounds)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
