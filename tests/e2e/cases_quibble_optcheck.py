@@ -1,5 +1,7 @@
 """Option settings after all scanning and checks, seen through the settings
 report of the debug log, and the warnings and errors of the checks."""
+import os
+
 from run_cases import case, render
 
 HINT = "     Please check the user guide, or type 'quibble {O}? | more' for instant help.\n"
@@ -48,7 +50,9 @@ def expected_report(changes):
 
 
 def extract(log):
-    """The settings report and the suppressed warnings out of a debug log."""
+    """The settings report and the suppressed warnings out of a debug log.
+    The report runs from its first heading through its ERRORLEVEL lines, so
+    that lines of other modules around it do not matter."""
     lines = log.split("\n")
     report, suppressed = [], []
     inside = False
@@ -57,16 +61,20 @@ def extract(log):
             suppressed += lines[i:i + 2]
         if line == "quibble CC: These option settings affect input:":
             inside = True
-        elif inside and not line.startswith(MORE) and not line.startswith("quibble CC: These "):
-            inside = False
         if inside:
             report.append(line)
+            if "ERRORLEVEL always" in line or line.endswith(" if no differences at all"):
+                inside = False
     return "\n".join(report) + "\n", "".join(s + "\n" for s in suppressed)
 
 
-def checker(changes, suppressed):
+def checker(changes, suppressed, log_file):
     def check(folder, plat, proc):
-        log = proc.stdout.decode("latin-1").replace("\r\n", "\n")
+        if log_file:
+            with open(os.path.join(folder, log_file), "rb") as f:
+                log = f.read().decode("latin-1").replace("\r\n", "\n")
+        else:
+            log = proc.stdout.decode("latin-1").replace("\r\n", "\n")
         report, xx = extract(log)
         problems = []
         want = render(expected_report(changes), plat, folder, False)
@@ -80,11 +88,12 @@ def checker(changes, suppressed):
 
 
 def settings(name, opts, changes=None, warnings="", logo=True, suppressed=(), env=None,
-             platforms=("posix", "win"), debug=("{O}D-",)):
-    """The options, then a log on standard output, then two missing files."""
+             platforms=("posix", "win"), debug=("{O}D-",), log_file=None):
+    """The options, then a log on standard output (or into log_file), then two
+    missing files."""
     return case(name, args=list(opts) + list(debug) + ["x", "y"], env=env,
                 stdout="{~.*~}", stderr=warnings + ("{LOGO}\n" if logo else "") + MISSING,
-                code=254, platforms=platforms, check=checker(changes or {}, suppressed))
+                code=254, platforms=platforms, check=checker(changes or {}, suppressed, log_file))
 
 
 def warned(text):
@@ -193,6 +202,8 @@ CASES = [
     settings("options after a reset apply", ["{O}W80", "{O}ZB"], {"B": ON["B"]}),
     settings("a log to standard output, then a switch in the same token", [],
              {"B": ON["B"]}, debug=("{O}D-B",)),
+    settings("a log file takes the rest of the token", ["{O}B"], {"B": ON["B"]},
+             debug=("{O}Dbi",), log_file="bi"),
     # Binary reading.
     settings("binary", ["{O}R", "{O}W512"],
              {**BINARY, "W": MORE + "({O}W512) files are read 512 characters at a time"}),

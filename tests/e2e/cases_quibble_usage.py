@@ -95,7 +95,8 @@ CASES = [
            args=["{O}X"]),
     *usage("usage ends a debug log opened before it", args=["{O}Dlog.txt", "{O}?"],
            expect_files={"log.txt": BANNER}),
-    *usage("a warning scanned before the usage text comes before the logo", args=["{O}L1000", "{O}?"],
+    *usage("a warning scanned before the usage text comes before the logo",
+           args=["{O}L1000", "{O}?"],
            stderr="quibble warning: Compares may be slow with large {O}L, depending on file "
                   "contents.\n{LOGO}\n"),
 ]
