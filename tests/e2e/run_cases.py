@@ -13,6 +13,8 @@ table serves the native program and the Windows program under Wine:
   {BITS}  the word size of the build: 32 on Windows, 64 natively
   {SECS}  seconds with one decimal, as in time lines
   {TMP}   the case's working folder as the program sees it
+  {TS}    gemel's digit-group separator in the tests' locale: "," on Windows
+          (the user locale under Wine), none on POSIX (the C locale)
   {ANY}   any text within one line
   {~re~}  the regular expression re (for texts that vary from run to run)
   {{ }}   a literal brace
@@ -75,7 +77,7 @@ TOKEN = re.compile(r"\{\{|\}\}|\{([A-Z]+)\}|\{~(.*?)~\}")
 def render(template, plat, folder, as_regex):
     """Expands a template into a literal text or into a regular expression."""
     values = {"O": plat.optchar, "S": plat.sep, "BITS": str(plat.bits),
-              "TMP": plat.path_of(folder)}
+              "TMP": plat.path_of(folder), "TS": "," if plat.name == "win" else ""}
     patterns = {
         "LOGO": r"quibble%d 5\.13[ \n][^\n]*" % plat.bits,
         "SECS": r"\d+\.\d",
