@@ -1,0 +1,92 @@
+"""gemel's tree runs: listing order, skipped entries, pairing, and the first failing pair."""
+import os
+
+from run_cases import case
+from cases_gemel_frame import (BANNER, NOT_IDENTICAL, browsing, closing, comparing, identical,
+                               progress)
+
+
+def top(*parts):
+    """A directory under the working folder, as a browsing line shows it."""
+    return "{TMP}{S}" + "".join(p + "{S}" for p in parts)
+
+
+def tree(files, second=True):
+    """The same files under a/ and (when asked) under b/."""
+    out = {"a/" + k: v for k, v in files.items()}
+    if second:
+        out.update({"b/" + k: v for k, v in files.items()})
+    return out
+
+
+def pairs(names_sizes):
+    n = len(names_sizes)
+    return "".join(comparing(name, name) + progress(size) + identical(i, n)
+                   for i, (name, size) in enumerate(names_sizes, 1))
+
+
+DEEP = {"m.txt": "m", "n.txt": "nn", "d1/p.txt": "ppp", "d1/e1/q.txt": "qqqq",
+        "d2/r.txt": "rrrrr"}
+
+
+def links_and_fifo(folder, plat):
+    a = os.path.join(folder, "a")
+    os.symlink("..", os.path.join(a, "sub", "up"))
+    os.symlink(".", os.path.join(a, "self"))
+    os.symlink("x", os.path.join(a, "lnk"))
+    os.symlink("nowhere", os.path.join(a, "dead"))
+    os.mkfifo(os.path.join(a, "pipe"))
+    os.mkfifo(os.path.join(folder, "b", "pipe"))
+
+
+CASES = [
+    case("depth first: each directory's own files before its subdirectories",
+         args=["a", "b"], files=tree(DEEP),
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", "d1"), 2),
+                                   (top("a", "d1", "e1"), 3), (top("a", "d2"), 4)]) +
+         pairs([("m.txt", "1 B"), ("n.txt", "2 B"), ("p.txt", "3 B"), ("q.txt", "4 B"),
+                ("r.txt", "5 B")]) + closing(5, "15 B")),
+    case("directories that begin with a full stop are not descended; such files are listed",
+         args=["a", "b"], files=tree({".hid": "h", "v": "vv", ".git/obj": "o"}),
+         stdout=BANNER + browsing([(top("a"), 0)]) +
+         pairs([(".hid", "1 B"), ("v", "2 B")]) + closing(2, "3 B")),
+    case("files only under the second path are never looked at",
+         args=["a", "b"], files=dict(tree({"x": "x"}), **{"b/extra": "e", "b/more/y": "y"}),
+         stdout=BANNER + browsing([(top("a"), 0)]) + pairs([("x", "1 B")])),
+    case("a missing partner ends the run after the pairs before it",
+         args=["a", "b"], files={"a/x": "x", "a/y": "y", "b/x": "x"},
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") + progress("1 B") +
+         identical(1, 2) + comparing("y", "y") + '\nFile 2 open error "b{S}y"\n' +
+         NOT_IDENTICAL, code=1),
+    case("a second tree that does not exist",
+         args=["a", "c"], files={"a/x": "x"},
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +
+         '\nFile 2 open error "c{S}x"\n' + NOT_IDENTICAL, code=1),
+    case("a partner that is a directory",
+         args=["a", "b"], files={"a/x": "x", "b/x/": None},
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +
+         '\nFile 2 open error "b{S}x"\n' + NOT_IDENTICAL, code=1),
+    case("the second of three pairs differs: the third is never opened",
+         args=["a", "b"], files={"a/1": "one", "a/2": "two", "a/3": "three",
+                                 "b/1": "one", "b/2": "twO"},
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("1", "1") + progress("3 B") +
+         identical(1, 3) + comparing("2", "2") +
+         "File Size: 3 B, 0 % complete (0.0 KB/sec)\r\n"
+         "Data mismatch error at long index: 0\n$006F7774 | $004F7774\n" + NOT_IDENTICAL,
+         code=1),
+    case("a name pattern lists matching files and descends matching directories only",
+         args=["a{S}*.txt", "b{S}"],
+         files=tree({"x.txt": "x", "y.bin": "y", "d.txt/z.txt": "zz", "e/w.txt": "w"}),
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", "d.txt"), 1)]) +
+         pairs([("x.txt", "1 B"), ("z.txt", "2 B")]) + closing(2, "3 B")),
+    case("names with blanks in the tree",
+         args=["my a", "my b"],
+         files={"my a/with blank/f g.txt": "fg", "my b/with blank/f g.txt": "fg"},
+         stdout=BANNER + browsing([(top("my a"), 0), (top("my a", "with blank"), 0)]) +
+         pairs([("f g.txt", "2 B")])),
+    case("links are followed, cycles skipped, FIFOs and dangling links not listed",
+         args=["a", "b"], files={"a/x": "xx", "a/sub/": None, "b/x": "xx", "b/lnk": "xx"},
+         setup=links_and_fifo, platforms=("posix",),
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", "sub"), 2)]) +
+         pairs([("lnk", "2 B"), ("x", "2 B")]) + closing(2, "4 B")),
+]
