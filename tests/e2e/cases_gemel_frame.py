@@ -133,3 +133,11 @@ CASES = [
          stdout=BANNER + browsing([("{TMP}{S}a{S}", 0)]) +
          comparing("x", "x") + progress("5 B") + identical(1, 1)),
 ]
+
+CASES += [
+    case("on a terminal the usage screen waits for a fresh key; keys typed before are "
+         "discarded", platforms=("posix",), tty=[(0, b"early keys"), (1.0, b"k")],
+         stdout=USAGE, code=1),
+    case("a function key ends the wait as well", args=["one"], platforms=("posix",),
+         tty=[(0.5, b"\x1bOP")], stdout=USAGE, code=1),
+]
