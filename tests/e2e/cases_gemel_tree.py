@@ -29,14 +29,21 @@ DEEP = {"m.txt": "m", "n.txt": "nn", "d1/p.txt": "ppp", "d1/e1/q.txt": "qqqq",
         "d2/r.txt": "rrrrr"}
 
 
-def links_and_fifo(folder, plat):
+def link_cycles(folder, plat):
     a = os.path.join(folder, "a")
     os.symlink("..", os.path.join(a, "sub", "up"))
     os.symlink(".", os.path.join(a, "self"))
+
+
+def fifo_and_links(folder, plat):
+    a = os.path.join(folder, "a")
     os.symlink("x", os.path.join(a, "lnk"))
     os.symlink("nowhere", os.path.join(a, "dead"))
     os.mkfifo(os.path.join(a, "pipe"))
     os.mkfifo(os.path.join(folder, "b", "pipe"))
+
+
+LONG = "d/" + "x" * 100 + "/" + "y" * 100 + "/" + "z" * 60 + "/f.txt"
 
 
 CASES = [
@@ -84,9 +91,22 @@ CASES = [
          files={"my a/with blank/f g.txt": "fg", "my b/with blank/f g.txt": "fg"},
          stdout=BANNER + browsing([(top("my a"), 0), (top("my a", "with blank"), 0)]) +
          pairs([("f g.txt", "2 B")])),
-    case("links are followed, cycles skipped, FIFOs and dangling links not listed",
-         args=["a", "b"], files={"a/x": "xx", "a/sub/": None, "b/x": "xx", "b/lnk": "xx"},
-         setup=links_and_fifo, platforms=("posix",),
-         stdout=BANNER + browsing([(top("a"), 0), (top("a", "sub"), 2)]) +
+    case("a link back up the tree is never entered",
+         args=["a", "b"], files={"a/x": "xx", "a/sub/": None, "b/x": "xx"},
+         setup=link_cycles,
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", "sub"), 1)]) +
+         pairs([("x", "2 B")])),
+    case("links to files are followed; FIFOs and dangling links are not listed",
+         args=["a", "b"], files={"a/x": "xx", "b/x": "xx", "b/lnk": "xx"},
+         setup=fifo_and_links, platforms=("posix",),
+         stdout=BANNER + browsing([(top("a"), 0)]) +
          pairs([("lnk", "2 B"), ("x", "2 B")]) + closing(2, "4 B")),
+    case("a path beyond the platform's limit is an open error",
+         args=[LONG.replace("/", "{S}"), "f.txt"], files={LONG: "f", "f.txt": "f"},
+         platforms=("win",),
+         stdout=BANNER + 'File 1 open error "' + LONG.replace("/", "{S}") + '"\n', code=1),
+    case("long paths have no limit of their own",
+         args=[LONG, "f.txt"], files={LONG: "f", "f.txt": "f"}, platforms=("posix",),
+         stdout=BANNER + browsing([("{~/[^ ]*/~}", 0)]) +
+         comparing("f.txt", "f.txt") + progress("1 B") + identical(1, 1)),
 ]
