@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -88,19 +89,36 @@ bool WildMatch(const char* mask, const char* name) {
   return *mask == 0;
 }
 
+// The terminal settings to put back when a signal ends the program while the
+// terminal is in non-canonical mode (Ctrl-C during the key wait).
+termios savedTerminal;
+volatile sig_atomic_t terminalIsRaw = 0;
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RestoreTerminalAndEnd(int sig) {
+  if (terminalIsRaw) tcsetattr(0, TCSANOW, &savedTerminal);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
 // Runs fn with the terminal of standard input in non-canonical mode without
 // echo, and restores its settings afterwards.
 template <typename Fn>
 bool WithRawTerminal(cc_t vmin, Fn fn) {
-  termios saved;
-  if (tcgetattr(0, &saved) != 0) return false;
-  termios raw = saved;
+  if (tcgetattr(0, &savedTerminal) != 0) return false;
+  termios raw = savedTerminal;
   raw.c_lflag &= ~(ICANON | ECHO);
   raw.c_cc[VMIN] = vmin;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(0, TCSANOW, &raw) != 0) return false;
-  bool ok = fn();
-  tcsetattr(0, TCSANOW, &saved);
+  struct sigaction restore = {}, previous[4];
+  restore.sa_handler = RestoreTerminalAndEnd;
+  sigemptyset(&restore.sa_mask);
+  for (int i = 0; i < 4; ++i) sigaction(kEndingSignals[i], &restore, &previous[i]);
+  terminalIsRaw = 1;
+  bool ok = tcsetattr(0, TCSANOW, &raw) == 0 && fn();
+  tcsetattr(0, TCSANOW, &savedTerminal);
+  terminalIsRaw = 0;
+  for (int i = 0; i < 4; ++i) sigaction(kEndingSignals[i], &previous[i], nullptr);
   return ok;
 }
 

@@ -52,7 +52,7 @@ def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
          of (seconds, bytes); each is typed that long after the one before, and one
          of 0 seconds first is typed before the program starts. The program must
          still run when a later key is typed, and leave the terminal's settings as
-         it found them.
+         it found them. The terminal is the program's controlling terminal.
     """
     return dict(name=name, args=list(args), files=files or {}, env=env or {},
                 stdout=stdout, stderr=stderr, code=code, platforms=tuple(platforms),
@@ -225,8 +225,13 @@ def run_on_terminal(cmd, folder, env, keys, timeout):
         keys = list(keys)
         if keys and keys[0][0] == 0:
             os.write(master, keys.pop(0)[1])
-        proc = subprocess.Popen(cmd, cwd=folder, env=env, stdin=slave,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # The terminal becomes the program's controlling terminal, so that a
+        # typed Ctrl-C reaches it as a signal.
+        take_tty = ("import fcntl, os, sys, termios; fcntl.ioctl(0, termios.TIOCSCTTY, 0); "
+                    "os.execvp(sys.argv[1], sys.argv[1:])")
+        proc = subprocess.Popen([sys.executable, "-c", take_tty] + cmd, cwd=folder, env=env,
+                                stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                start_new_session=True)
         problem = None
         for delay, data in keys:
             time.sleep(delay)

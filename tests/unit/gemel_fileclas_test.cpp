@@ -120,7 +120,7 @@ TEST_F(TFileOnDisk, OpensReadsExactCountsAndSeeks) {
   EXPECT_FALSE(f.Seek(-1, 0));
   EXPECT_EQ(f.Status, kStatusSeekError);
   EXPECT_TRUE(f.Seek(0, 0));
-  EXPECT_FALSE(f.Read(buf, 131072 > 200 ? 200 : 200));
+  EXPECT_FALSE(f.Read(buf, 200));
   EXPECT_EQ(f.Status, kStatusReadError);
   EXPECT_EQ(f.Mode, 0x40);
   EXPECT_TRUE(f.Close());
@@ -139,6 +139,16 @@ TEST_F(TFileOnDisk, OperationsOnAClosedReaderReportNotOpen) {
   f.Status = 0;
   EXPECT_FALSE(f.Seek(0, 0));
   EXPECT_EQ(f.Status, kStatusNotOpen);
+}
+
+TEST_F(TFileOnDisk, AFailedSizeQueryLeavesTheMappedSystemError) {
+  TFile f(name);
+  ASSERT_TRUE(f.Open(0x40));
+  plat::CloseFile(f.Handle);  // the handle goes stale behind the reader's back
+  EXPECT_EQ(f.Size(), -1);
+  EXPECT_EQ(f.Status, 8);  // invalid handle
+  EXPECT_EQ(f.CheckIoResult(), 0);
+  f.IsOpen = false;
 }
 
 TEST(TFileOpen, NamesThatCannotBeOpened) {
