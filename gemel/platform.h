@@ -75,9 +75,9 @@ struct DirIdentity {
 };
 bool IdentifyDir(const std::string& path, DirIdentity& id);
 
-// The full (absolute) form of a path; the network form of a full path on a
-// mapped drive (the path itself elsewhere); the short form of an existing
-// path (empty when it does not exist).
+// The full (absolute) form of a path (empty for an empty path); the network form of a full path on
+// a mapped drive (the path itself elsewhere); the short form of an existing path (empty when it
+// does not exist).
 std::string FullPath(const std::string& path);
 std::string NetworkForm(const std::string& fullPath);
 std::string ShortForm(const std::string& path);

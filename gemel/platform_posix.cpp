@@ -242,7 +242,8 @@ bool IdentifyDir(const std::string& path, DirIdentity& id) {
 }
 
 std::string FullPath(const std::string& path) {
-  std::string in = path.empty() ? "./" : path;
+  if (path.empty()) return path;
+  std::string in = path;
   if (in[0] != '/') {
     std::string cwd;
     for (size_t size = 256;; size *= 2) {

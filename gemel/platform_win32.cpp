@@ -140,9 +140,8 @@ bool IdentifyDir(const std::string& path, DirIdentity& id) {
 }
 
 std::string FullPath(const std::string& path) {
-  std::string in = path.empty() ? ".\\" : path;
   char buf[MAX_PATH];
-  DWORD n = GetFullPathNameA(in.c_str(), sizeof buf, buf, nullptr);
+  DWORD n = path.empty() ? 0 : GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
   if (n == 0 || n >= sizeof buf) return path;
   return std::string(buf, n);
 }

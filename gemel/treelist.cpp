@@ -69,7 +69,9 @@ void ShowBrowsing(const std::string& dir, int32_t count) {
   const std::string countText = " (" + FormatNumber(count, 0, true) + ")";
   const std::string head = "Browsing ";
   const int32_t width = static_cast<int32_t>(kLineWidth - head.size() - countText.size());
-  std::string line = Padded(head + Shorten(dir, width) + countText) + "\r";
+  // An empty directory part is the current directory.
+  const std::string shown = dir.empty() ? std::string(".") + plat::kPathSep : dir;
+  std::string line = Padded(head + Shorten(shown, width) + countText) + "\r";
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }

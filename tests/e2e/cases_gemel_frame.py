@@ -110,7 +110,8 @@ CASES = [
          progress("3 B") + identical(1, 1)),
     case("rebuilt words: a second path that is found nowhere stays empty",
          args=["my", "file.txt", "no", "such"], files={"my file.txt": "abc"},
-         stdout=BANNER + browsing([(HERE, 0)]) + comparing("my file.txt", "") +
+         stdout=BANNER + browsing([(HERE, 0)]) +
+         'Comparing "{~[^"\\n]*~}my file.txt" and ""\n' +
          '\nFile 2 open error ""\n' + NOT_IDENTICAL, code=1),
     case("rebuilt words: a first path that is found nowhere",
          args=["no", "such", "file"],

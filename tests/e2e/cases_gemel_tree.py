@@ -26,7 +26,27 @@ def pairs(names_sizes):
 
 
 DEEP = {"m.txt": "m", "n.txt": "nn", "d1/p.txt": "ppp", "d1/e1/q.txt": "qqqq",
-        "d2/r.txt": "rrrrr"}
+        "d2/r.txt": "rrrrr", "d2/empty/": None}
+
+
+def unchanged(files):
+    """A check that the run left the working folder exactly as it was made."""
+    def check(folder, plat, result):
+        found = {}
+        for root, dirs, names in os.walk(folder):
+            rel = os.path.relpath(root, folder).replace(os.sep, "/")
+            prefix = "" if rel == "." else rel + "/"
+            if not names and not dirs:
+                found[prefix] = None
+            for n in names:
+                with open(os.path.join(root, n), "rb") as f:
+                    found[prefix + n] = f.read().decode("latin-1")
+        wanted = {k: v for k, v in files.items()
+                  if v is not None or not any(o.startswith(k) and o != k for o in files)}
+        if found != wanted:
+            return "the folder changed: %r, expected %r" % (found, wanted)
+        return None
+    return check
 
 
 def link_cycles(folder, plat):
@@ -49,8 +69,10 @@ LONG = "d/" + "x" * 100 + "/" + "y" * 100 + "/" + "z" * 60 + "/f.txt"
 CASES = [
     case("depth first: each directory's own files before its subdirectories",
          args=["a", "b"], files=tree(DEEP),
+         check=unchanged(tree(DEEP)),
          stdout=BANNER + browsing([(top("a"), 0), (top("a", "d1"), 2),
-                                   (top("a", "d1", "e1"), 3), (top("a", "d2"), 4)]) +
+                                   (top("a", "d1", "e1"), 3), (top("a", "d2"), 4),
+                                   (top("a", "d2", "empty"), 5)]) +
          pairs([("m.txt", "1 B"), ("n.txt", "2 B"), ("p.txt", "3 B"), ("q.txt", "4 B"),
                 ("r.txt", "5 B")]) + closing(5, "15 B")),
     case("directories that begin with a full stop are not descended; such files are listed",
