@@ -137,10 +137,10 @@ CASES = [
 
 CASES += [
     case("on a terminal the usage screen waits for a fresh key; keys typed before are "
-         "discarded", platforms=("posix",), tty=[(0, b"early keys"), (1.0, b"k")],
+         "discarded", platforms=("posix",), tty=[(0, b"early keys"), (1.5, b"k")],
          stdout=USAGE, code=1),
     case("a function key ends the wait as well", args=["one"], platforms=("posix",),
-         tty=[(0.5, b"\x1bOP")], stdout=USAGE, code=1),
+         tty=[(1.5, b"\x1bOP")], stdout=USAGE, code=1),
 ]
 CASES += [
     case("Ctrl-C during the key wait ends the program with the terminal restored",
