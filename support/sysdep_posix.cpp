@@ -45,7 +45,22 @@ void sys_formattime(int64_t seconds, const char* format, char* buf, size_t size)
   if (localtime_r(&t, &tmv) != nullptr) strftime(buf, size, format, &tmv);
 }
 
-FILE* sys_openread(const char* path) { return fopen(path, "rb"); }
+// Only a regular file is opened: a FIFO, socket or device named by a path
+// (a counterpart in the second tree, say) would block or never end, and a
+// directory cannot be read. The open does not wait for a FIFO's writer.
+FILE* sys_openread(const char* path) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
+}
 
 // ---- Directory search, full paths and directory identity (file sets) ----
 //
