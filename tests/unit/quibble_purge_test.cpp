@@ -89,6 +89,7 @@ TEST(DumpBuffer, StateLines) {
   std::string text(4096, '\0');
   text.resize(fread(text.data(), 1, text.size(), f));
   fclose(f);
+  std::erase(text, '\r');  // the log is a text file: line ends are the platform's
   std::string expected =
       "quibble CP: title\n"
       "quibble CP: buffA used 3, eod 3, no sync, line #s 7 8 9\n"
