@@ -85,11 +85,11 @@ CASES = [
          stdout=head() + "\n2.2>1\n2.3>2\n2.4>3\n2.5>4\n" +
          "\n** Time: {SECS} s; file 1 ended before file 2\n" +
          "** The files are significantly different (0+4 lines in 1 block)\n"),
-    pair("file 2 ends before file 1", "s\n" + TEN, "s\n", args=["{O}L3"],
-         stdout=head() + "\n1.2>1\n1.3>2\n1.4>3\n" +
+    pair("file 2 ends before file 1", "s\n" + TEN, "s\n", args=["{O}L4"],
+         stdout=head() + "\n1.2>1\n1.3>2\n1.4>3\n1.5>4\n" +
          "\n** Time: {SECS} s; file 2 ended before file 1\n" +
-         "** The files are significantly different (3+0 lines in 1 block)\n"),
-    pair("both windows full without a match", TEN, TEN.replace("\n", "x\n"), args=["{O}L3"],
+         "** The files are significantly different (4+0 lines in 1 block)\n"),
+    pair("both windows full without a match", TEN, TEN.replace("\n", "x\n"), args=["{O}L3,1"],
          stdout=head() + "\n1.1>1\n1.2>2\n1.3>3\n2.1>1x\n2.2>2x\n2.3>3x\n" +
          "\n** Time: {SECS} s; 3 lines ({O}L) from both files with no match\n" +
          "** The files are significantly different (3+3 lines in 1 block)\n"),
