@@ -68,6 +68,8 @@ LineRecord* newLineRecord(int slotIndex) {
 
 void freeLineRecord(LineRecord* record) { free(record); }
 
+void resetRecordSize() { recordSize = 0; }
+
 void copyLineRecord(LineRecord* dest, const LineRecord* src) {
   dest->lineNum = src->lineNum;
   dest->keyLen = src->keyLen;

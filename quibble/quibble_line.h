@@ -41,6 +41,10 @@ void fixSameKey();
 LineRecord* newLineRecord(int slotIndex);
 void freeLineRecord(LineRecord* record);
 
+// Forgets the record size of the run, so that the next newLineRecord fixes it
+// anew from the options (the unit tests build records for several settings).
+void resetRecordSize();
+
 // Copies the used part of a record into another and aims its pointers at its own areas.
 void copyLineRecord(LineRecord* dest, const LineRecord* src);
 

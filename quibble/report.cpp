@@ -12,9 +12,10 @@ unsigned long numAt(const LookAhead* buffer, int slot) {
   return static_cast<unsigned long>(buffer->slots[slot]->lineNum);
 }
 
-// The number of the line before the block part: the last line read when the part is empty.
-unsigned long before(const LookAhead* buffer, int n) {
-  return n > 0 ? numAt(buffer, 0) - 1 : static_cast<unsigned long>(buffer->linesRead);
+// The number of the line behind which the other file's lines go: the line
+// before the window's first, or the last line read when the window is empty.
+unsigned long before(const LookAhead* buffer) {
+  return buffer->used > 0 ? numAt(buffer, 0) - 1 : static_cast<unsigned long>(buffer->linesRead);
 }
 
 // Writes the number of the first line of a part, and ",last" when it has more than one.
@@ -26,12 +27,12 @@ void range(const LookAhead* buffer, int n) {
 // The UNIX-style header: "NaM", "NdM" or "NcM" with ranges.
 void unixHeader(int nA, int nB) {
   if (nA == 0) {
-    printf(op.lineNumFmt, before(&buffA, 0));
+    printf(op.lineNumFmt, before(&buffA));
     printf(op.lineNumFmtC, 'a', numAt(&buffB, 0));
     if (nB > 1) printf(op.lineNumFmtC, ',', numAt(&buffB, nB - 1));
   } else if (nB == 0) {
     range(&buffA, nA);
-    printf(op.lineNumFmtC, 'd', before(&buffB, 0));
+    printf(op.lineNumFmtC, 'd', before(&buffB));
   } else {
     range(&buffA, nA);
     printf(op.lineNumFmtC, 'c', numAt(&buffB, 0));
