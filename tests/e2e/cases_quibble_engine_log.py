@@ -53,6 +53,17 @@ CASES = [
          platforms=("posix",),
          stdout=ANYTHING + "quibble CM: approximate memory needed for look-ahead: 29 KB\n"
                 "            This includes 100 structs of 288 bytes\n" + ANYTHING),
+    # The records of the widest width do not fit into a 32-bit address space.
+    case("records that memory cannot hold", args=["{O}W2147483644", "a", "a"],
+         files={"a": ""}, platforms=("win",),
+         stderr="{LOGO}\nquibble: insufficient memory in quibble_line at line {~\\d+~}\n"
+                "\tYou might reduce /L below 0 or reduce /W\n", code=253),
+    case("records that memory cannot hold, with a key area",
+         args=["{O}W2147483644", "{O}I", "{O}L10", "a", "a"], files={"a": ""},
+         platforms=("win",),
+         stderr="{LOGO}\nquibble: insufficient memory in quibble_line at line {~\\d+~}\n"
+                "\tYou might reduce /L below 0 or reduce /W, or turn on the /M option.\n",
+         code=253),
     case("the search in the debug log", args=["{O}Q1", "{O}D-", "{O}L10,3", "f1", "f2"],
          files={"f1": "a\nb\nc\nq\nd\ne\n", "f2": "a\nx\nc\nr\nd\ne\nz\n"},
          stdout=ANYTHING +

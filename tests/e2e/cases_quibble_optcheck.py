@@ -161,9 +161,10 @@ CASES = [
     settings("a value followed by a switch", ["{O}W80B"],
              {"W": MORE + "({O}W80) only the first 80 characters of each line are compared",
               "B": ON["B"]}),
+    # A 32-bit process cannot hold records of this width (see cases_quibble_engine_log).
     settings("the widest width", ["{O}W2147483644"],
              {"W": MORE + "({O}W2147483644) only the first 2147483644 characters of each line"
-              " are compared"}),
+              " are compared"}, platforms=("posix",)),
     settings("look-ahead and resync", ["{O}L50,3"], look(50, 3)),
     settings("resync alone", ["{O}L,1"], look(100, 1)),
     settings("the smallest look-ahead above resync", ["{O}L4,2"], look(4, 2)),

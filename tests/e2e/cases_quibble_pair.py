@@ -1,4 +1,6 @@
 """Comparing one pair: header, blocks, time line and verdict at every quietness level."""
+import os
+
 from run_cases import case
 
 OLD = "a\nb\nc\nd\ne\n"
@@ -21,6 +23,14 @@ def head():
 
 def lines_time(n1, n2):
     return "\n** Time: {SECS} s    Lines in file 1: %d   file 2: %d\n" % (n1, n2)
+
+
+def beyond_4gib(folder, plat):
+    """A first line of 4 GiB and 5 NUL bytes (a sparse file), then a short line."""
+    with open(os.path.join(folder, "big"), "wb") as f:
+        f.truncate((1 << 32) + 5)
+        f.seek((1 << 32) + 5)
+        f.write(b"\nx\n")
 
 
 TEN = "".join("%d\n" % i for i in range(1, 11))
@@ -93,6 +103,15 @@ CASES = [
          stdout=head() + "\n1.1>1\n1.2>2\n1.3>3\n2.1>1x\n2.2>2x\n2.3>3x\n" +
          "\n** Time: {SECS} s; 3 lines ({O}L) from both files with no match\n" +
          "** The files are significantly different (3+3 lines in 1 block)\n"),
+
+    # Sizes and positions beyond 32 bits: the line after 4 GiB is read, and the
+    # width that cuts nothing is shown in full.
+    case("a file larger than 4 GiB", args=["{O}Q1", "big", "small"],
+         files={"small": "\0" * 254 + "\ny\n"}, setup=beyond_4gib, timeout=300,
+         stdout="\n** comparing (1) big and (2) small\n\n1.2>x\n2.2>y\n"
+                "** The files are significantly different (1+1 lines in 1 block)\n",
+         stderr="\nquibble warning: lines were truncated -- use {O}W4294967301 for complete"
+                " comparison\n\n"),
 
     # Files that cannot be compared.
     case("first file missing", args=["nothere.txt", "old.txt"], files=FILES,
