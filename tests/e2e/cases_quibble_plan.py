@@ -58,6 +58,12 @@ CASES = [
     case("path A that does not exist, written with the other separator",
          args=["nodir/sub/*.c", "d2"], files=TREE,
          stderr=missing("path nodir{S}sub{S} does not exist"), code=254),
+    case("a single-compare name longer than the platform limit", platforms=("win",),
+         args=["x" * 300, "a.txt"], files=TREE, stderr=alert("path too long: " + "x" * 300),
+         code=255),
+    case("a single-compare name too long for the file system does not exist", platforms=("posix",),
+         args=["x" * 300, "a.txt"], files=TREE,
+         stderr=missing("file '" + "x" * 300 + "' does not exist"), code=254),
 
     # The plan in the debug log.
     case("debug log of a single compare", args=["{O}Dlog.txt", "a.txt", "b.txt"], files=TREE,
