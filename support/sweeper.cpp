@@ -21,7 +21,10 @@ bool onTheWay(const SysDirId& id, const Level* way) {
   return false;
 }
 
-int sweep(const char* path, int depth, SweepRoutine routine, const Level* way) {
+// listed: path is a subdirectory that the search of its parent listed. It is
+// known to be a directory then, even when its name holds "*" or "?", which
+// POSIX names may.
+int sweep(const char* path, int depth, SweepRoutine routine, const Level* way, bool listed) {
   // Room for the path, a separator, and a name or "*".
   size_t len = strlen(path);
   char* text = static_cast<char*>(hvr_pathalloc(len + 3 + sizeof(DirEntry::name)));
@@ -40,7 +43,7 @@ int sweep(const char* path, int depth, SweepRoutine routine, const Level* way) {
     if (len > 1 && !sys_isroot(text)) text[at] = '\0';
   }
 
-  if (hvr_pathkind(text) >= 0) {
+  if (!listed && hvr_pathkind(text) >= 0) {
     free(text);
     return -1;
   }
@@ -69,7 +72,7 @@ int sweep(const char* path, int depth, SweepRoutine routine, const Level* way) {
       if ((entry->attrib & ATTR_SUBDIR) == 0) continue;
       strcpy(text + at + 1, entry->name);
       hvr_pathcheck(text);
-      sweep(text, depth > 0 ? depth - 1 : depth, routine, known ? &here : way);
+      sweep(text, depth > 0 ? depth - 1 : depth, routine, known ? &here : way, true);
     }
     hvr_findclose(handle);
     free(entry);
@@ -81,5 +84,5 @@ int sweep(const char* path, int depth, SweepRoutine routine, const Level* way) {
 }  // namespace
 
 int sweeper(const char* path, int depth, SweepRoutine routine) {
-  return sweep(path, depth, routine, nullptr);
+  return sweep(path, depth, routine, nullptr, false);
 }

@@ -100,6 +100,14 @@ TEST_F(Sweep, LinkBackUpTheTreeIsSkipped) {
   EXPECT_EQ(visited, (Dirs{"t", "t/a", "t/b", "t/b/b1", "t/b/b1/deep", "t/c", "t/c/toa"}));
 }
 
+TEST_F(Sweep, PosixDirectoryNamesWithWildcardCharactersAreWalked) {
+  if (windows) GTEST_SKIP() << "such names do not exist on Windows";
+  fs::create_directories("t/w*x/y?");
+  EXPECT_EQ(sweeper("t", -1, record), 0);
+  EXPECT_EQ(visited,
+            (Dirs{"t", "t/a", "t/b", "t/b/b1", "t/b/b1/deep", "t/c", "t/w*x", "t/w*x/y?"}));
+}
+
 int allocCalls = 0;
 int failAt = 0;
 void* failingAlloc(size_t size) { return ++allocCalls == failAt ? nullptr : malloc(size); }
