@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ class TempTree : public ::testing::Test {
     old_ = fs::current_path();
     root_ =
         fs::temp_directory_path() /
-        ("hvrpath-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("hvrpath-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(std::random_device{}()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     fs::current_path(root_);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ class Sweep : public ::testing::Test {
     old_ = fs::current_path();
     root_ =
         fs::temp_directory_path() /
-        ("sweeper-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("sweeper-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(std::random_device{}()));
     fs::remove_all(root_);
     // t: b/ (b1/ b1/deep/) a/ c/ and a file; sorted on POSIX, by name on Windows.
     for (const char* d : {"t/b/b1/deep", "t/a", "t/c"}) fs::create_directories(root_ / d);
