@@ -98,10 +98,6 @@ bool namesDirectory(const char* spec) {
   return dir;
 }
 
-void userAlert(const char* format, const char* spec) {
-  hvr_failure(KIND_USER, EXIT_USERERROR, format, spec);
-}
-
 void planMultiple(bool firstIsDir) {
   if (firstIsDir) {
     pathSet(pathA, firstSpec);
@@ -117,12 +113,14 @@ void planMultiple(bool firstIsDir) {
   for (int i = 1; i < specCount - 1; ++i) {
     const char* spec = fileSpecs[i];
     if (hvr_filebase(spec) != spec)
-      userAlert("'%s' -- only the first and last file specs may contain paths", spec);
+      hvr_failure(KIND_USER, EXIT_USERERROR,
+                  "'%s' -- only the first and last file specs may contain paths", spec);
     char* joined = hvr_filefullname(pathA.text, spec);
     int kind = hvr_pathkind(joined);
     free(joined);
     if (kind < 0)
-      userAlert("'%s' is a directory, but only the first and last specs may have paths", spec);
+      hvr_failure(KIND_USER, EXIT_USERERROR,
+                  "'%s' is a directory, but only the first and last specs may have paths", spec);
   }
 
   const char* final = fileSpecs[specCount - 1];
