@@ -29,7 +29,7 @@ Written capture(F f) {
   return {result, out, err};
 }
 
-const std::string missing = testing::TempDir() + "quibble_engine_missing.txt";
+const std::string missing = "quibble_engine_missing.txt";
 
 TEST(CompareFiles, UnopenableFirstFileOfAWalkIsMissing) {
   useOptions();
