@@ -37,7 +37,9 @@ void readNext() {
 }  // namespace
 
 int findSync(int a0, int b0) {
-  int a = a0;
+  // A search "from the newest line" of an empty window has nothing to look at.
+  if (b0 < 0) b0 = 0;
+  int a = a0 < 0 ? 0 : a0;
   while (a < buffA.used) {
     bool rescan = false;
     for (int b = b0; b < buffB.used; ++b) {

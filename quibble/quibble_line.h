@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // One line (or binary chunk) and its compare key. The text area and, when
 // present, the key area follow the record in the same block of memory.
@@ -31,8 +32,11 @@ struct LookAhead {
 extern LookAhead buffA;
 extern LookAhead buffB;
 
-// True when the two keys are equal byte for byte.
-inline bool sameKey(const LineRecord* r1, const LineRecord* r2);
+// True when the two keys are equal byte for byte (lengths first, so most
+// unequal lines cost one comparison).
+inline bool sameKey(const LineRecord* r1, const LineRecord* r2) {
+  return r1->keyLen == r2->keyLen && memcmp(r1->key, r2->key, static_cast<size_t>(r1->keyLen)) == 0;
+}
 
 // Fixes the line-equality test for the run.
 void fixSameKey();
@@ -64,10 +68,3 @@ void purgeLines(LookAhead* buffer, int count);
 // Buffer states in the debug log.
 void dumpBuffer(const char* label, const LookAhead* buffer);
 void dumpBuffers(const char* title);
-
-// ---- inline definitions ----
-#include <cstring>
-
-inline bool sameKey(const LineRecord* r1, const LineRecord* r2) {
-  return r1->keyLen == r2->keyLen && memcmp(r1->key, r2->key, static_cast<size_t>(r1->keyLen)) == 0;
-}

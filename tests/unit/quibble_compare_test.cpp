@@ -29,7 +29,7 @@ Written capture(F f) {
   return {result, out, err};
 }
 
-const std::string missing = testing::TempDir() + "quibble_engine_missing.txt";
+const std::string missing = "quibble_engine_missing.txt";
 
 TEST(CompareFiles, UnopenableFirstFileOfAWalkIsMissing) {
   useOptions();
@@ -81,6 +81,21 @@ TEST(CompareFiles, UnopenableFileOfASingleCompareEndsTheProgram) {
               "quibble user alert: file '.*quibble_engine_missing.txt' not found for comparison");
   EXPECT_EXIT(compareFiles(other.c_str(), missing.c_str(), 1), testing::ExitedWithCode(254),
               "quibble user alert: file '.*quibble_engine_missing.txt' not found for comparison");
+}
+
+TEST(CompareFiles, NewerSecondLeavesAPairWithAMissingFileInOrder) {
+  useOptions("");
+  makeWindows();
+  op.newerSecond = 1;
+  std::string first = writeFile("first.txt", "a\n");
+  std::string log = startLog("newer.log");
+  Written w = capture([&] { return compareFiles(first.c_str(), missing.c_str(), 0); });
+  std::string text = endLog(log);
+  EXPECT_EQ(w.result, -1);
+  std::string expected = "quibble CF: _stat('" + first + "') = 0\n" + "quibble CF: _stat('" +
+                         missing + "') = -1\n" + "quibble CF:     bypassed: other file '" +
+                         missing + "' not found\n";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
 }  // namespace

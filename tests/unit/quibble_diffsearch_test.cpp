@@ -2,7 +2,10 @@
 // verification, and whole comparisons of small pairs.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "diffsearch.h"
 #include "quibble_engine_helpers.h"
@@ -179,6 +182,60 @@ TEST(CompareLoop, StopsAfterTheBlockLimit) {
   EXPECT_EQ(o.blocks, 1);
   EXPECT_EQ(o.out, "\n1.2>b\n2.2>B\n");
   EXPECT_FALSE(buffA.atEof);
+}
+
+// Splits a traditional report into the numbers of the lines it shows per file.
+void reportedLines(const std::string& out, std::set<uint32_t> shown[2]) {
+  size_t pos = 0;
+  while (pos < out.size()) {
+    size_t end = out.find('\n', pos);
+    std::string line = out.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.empty()) continue;
+    shown[line[0] - '1'].insert(static_cast<uint32_t>(std::stoul(line.substr(2))));
+  }
+}
+
+// For many random pairs read to their ends: the lines that no block shows are
+// equal, in order, in both files; and every line is either shown or matched.
+TEST(CompareLoop, LinesNotReportedMatchInOrder) {
+  std::mt19937 random(20261231);
+  for (int round = 0; round < 3000; ++round) {
+    int look = 4 + static_cast<int>(random() % 12);
+    int resync = 1 + static_cast<int>(random() % static_cast<unsigned>(look - 2));
+    useOptions("", 254, look, resync);
+    makeWindows();
+    std::vector<std::string> lines[2];
+    std::string text[2];
+    int n0 = static_cast<int>(random() % 30);
+    for (int i = 0; i < n0; ++i) lines[0].push_back(std::string(1, "abcd"[random() % 4]));
+    lines[1] = lines[0];
+    for (int edits = static_cast<int>(random() % 9); edits > 0; --edits) {
+      size_t at = lines[1].empty() ? 0 : random() % (lines[1].size() + 1);
+      if (random() % 2 == 0 && at < lines[1].size())
+        lines[1].erase(lines[1].begin() + static_cast<long>(at));
+      else
+        lines[1].insert(lines[1].begin() + static_cast<long>(at),
+                        std::string(1, "abxy"[random() % 4]));
+    }
+    for (int f = 0; f < 2; ++f)
+      for (const std::string& l : lines[f]) text[f] += l + "\n";
+    Outcome o = comparePair(text[0], text[1]);
+    if (!buffA.atEof || !buffB.atEof) continue;  // the rest of a file was never read
+    std::set<uint32_t> shown[2];
+    reportedLines(o.out, shown);
+    std::vector<std::string> kept[2];
+    for (int f = 0; f < 2; ++f)
+      for (size_t i = 0; i < lines[f].size(); ++i)
+        if (shown[f].count(static_cast<uint32_t>(i + 1)) == 0) kept[f].push_back(lines[f][i]);
+    ASSERT_EQ(kept[0], kept[1]) << "round " << round << " L" << look << "," << resync << "\n"
+                                << o.out << "\n"
+                                << text[0] << "--\n"
+                                << text[1];
+    EXPECT_EQ(buffA.linesReported, shown[0].size());
+    EXPECT_EQ(buffB.linesReported, shown[1].size());
+    EXPECT_EQ(o.blocks == 0, lines[0] == lines[1]) << "round " << round;
+  }
 }
 
 }  // namespace

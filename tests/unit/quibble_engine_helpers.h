@@ -48,9 +48,10 @@ inline void makeWindows() {
   maxChopped = 0;
 }
 
-// Writes a file in the test's temporary folder and returns its path.
+// Writes a file in the working folder (the build's own, so that builds that
+// run their tests at the same time never share a file) and returns its path.
 inline std::string writeFile(const std::string& name, const std::string& bytes) {
-  std::string path = testing::TempDir() + "quibble_engine_" + name;
+  std::string path = "quibble_engine_" + name;
   FILE* f = fopen(path.c_str(), "wb");
   fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
@@ -113,6 +114,31 @@ inline std::string lineNums(const LookAhead* buffer) {
     s += std::to_string(buffer->slots[i]->lineNum);
   }
   return s;
+}
+
+// Opens a debug log file of the test's own (as /D with a file name would).
+inline std::string startLog(const std::string& name) {
+  std::string path = "quibble_engine_" + name;
+  remove(path.c_str());
+  std::string token = "D" + path;
+  const char* cursor = token.c_str();
+  hvr_debugopen(&cursor);
+  op.debug = 1;
+  return path;
+}
+
+// Closes the debug log and returns what it holds, with line feeds for line ends.
+inline std::string endLog(const std::string& path) {
+  hvr_debugclose();
+  std::string text;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == nullptr) return text;
+  char block[4096];
+  size_t n;
+  while ((n = fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+  fclose(f);
+  std::erase(text, '\r');
+  return text;
 }
 
 }  // namespace engine_test

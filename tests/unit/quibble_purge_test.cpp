@@ -69,12 +69,7 @@ TEST(DumpBuffer, StateLines) {
   useOptions();
   makeWindows();
   emptyWindows();
-  std::string log = testing::TempDir() + "quibble_engine_dump.log";
-  remove(log.c_str());
-  std::string token = "D" + log;
-  const char* cursor = token.c_str();
-  hvr_debugopen(&cursor);
-  op.debug = 1;
+  std::string log = startLog("dump.log");
   putLines(&buffA, "abc", 7);
   putLines(&buffB, "xyz", 3);
   buffB.syncAt = 1;
@@ -83,13 +78,7 @@ TEST(DumpBuffer, StateLines) {
   dumpBuffers("title");
   emptyWindows();
   dumpBuffers("");
-  hvr_debugclose();
-  FILE* f = fopen(log.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::string text(4096, '\0');
-  text.resize(fread(text.data(), 1, text.size(), f));
-  fclose(f);
-  std::erase(text, '\r');  // the log is a text file: line ends are the platform's
+  std::string text = endLog(log);
   std::string expected =
       "quibble CP: title\n"
       "quibble CP: buffA used 3, eod 3, no sync, line #s 7 8 9\n"
