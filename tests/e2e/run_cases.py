@@ -40,7 +40,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
          platforms=("posix", "win"), setup=None, check=None, expect_files=None,
-         stdin=None, timeout=60, tty=None):
+         stdin=None, timeout=60, tty=None, stdout_to=None):
     """One end-to-end case.
 
     files: {relative path: str or bytes}; a path ending in "/" is a folder.
@@ -53,11 +53,13 @@ def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
          of 0 seconds first is typed before the program starts. The program must
          still run when a later key is typed, and leave the terminal's settings as
          it found them. The terminal is the program's controlling terminal.
+    stdout_to: a path that standard output is written to instead of being
+      captured (for example /dev/full); stdout is then not checked.
     """
     return dict(name=name, args=list(args), files=files or {}, env=env or {},
                 stdout=stdout, stderr=stderr, code=code, platforms=tuple(platforms),
                 setup=setup, check=check, expect_files=expect_files or {},
-                stdin=stdin, timeout=timeout, tty=tty)
+                stdin=stdin, timeout=timeout, tty=tty, stdout_to=stdout_to)
 
 
 class Platform:
@@ -173,14 +175,21 @@ def run_case(c, plat, keep):
                 return tty_problem
         else:
             tty_problem = None
+            sink = open(c["stdout_to"], "wb") if c["stdout_to"] else None
             try:
                 proc = subprocess.run(
-                    cmd, cwd=folder, env=env, capture_output=True,
+                    cmd, cwd=folder, env=env,
+                    stdout=sink if sink else subprocess.PIPE, stderr=subprocess.PIPE,
                     input=c["stdin"] if c["stdin"] is not None else None,
                     stdin=None if c["stdin"] is not None else subprocess.DEVNULL,
                     timeout=c["timeout"])
             except subprocess.TimeoutExpired:
                 return "timed out after %d s (a hang)" % c["timeout"]
+            finally:
+                if sink:
+                    sink.close()
+            if sink:
+                proc.stdout = b""
         out, err = decode(proc.stdout), decode(proc.stderr)
         if plat.wine:
             out = out.replace("\r\n", "\n")
