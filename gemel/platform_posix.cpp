@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -36,6 +37,47 @@ bool IsDirDelim(char c) { return c == '/'; }
 namespace {
 
 NumberMarks marks{".", ""};
+
+// A path longer than the system takes in one call is reached a piece at a
+// time: its directories are opened in runs shorter than the limit, and the
+// call is made on the rest, relative to the last one opened. Short paths go
+// to the system as they are.
+class TPathBase {
+ public:
+  explicit TPathBase(const std::string& path) : Rest(path.c_str()) {
+    const char* p = Rest;
+    while (std::strlen(p) >= PATH_MAX) {
+      const char* cut = p + PATH_MAX - 1;
+      while (cut > p && *cut != '/') --cut;
+      if (cut == p) {  // no separator in reach: the call fails with the system's error
+        errno = ENAMETOOLONG;
+        Fd = -1;
+        return;
+      }
+      const std::string run(p, static_cast<size_t>(cut - p));
+      const int next = openat(Fd, run.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (Fd != AT_FDCWD) close(Fd);
+      Fd = next;
+      if (Fd < 0) return;
+      p = cut + 1;
+    }
+    Rest = p;
+  }
+  ~TPathBase() {
+    if (Fd >= 0) close(Fd);
+  }
+  TPathBase(const TPathBase&) = delete;
+  TPathBase& operator=(const TPathBase&) = delete;
+
+  int Open(int flags) const { return Fd == -1 ? -1 : openat(Fd, Rest, flags); }
+  int Stat(struct stat& st) const { return Fd == -1 ? -1 : fstatat(Fd, Rest, &st, 0); }
+
+ private:
+  int Fd = AT_FDCWD;
+  const char* Rest;
+};
+
+int StatPath(const std::string& path, struct stat& st) { return TPathBase(path).Stat(st); }
 
 // Windows system error numbers for the errno values that have a counterpart.
 int32_t WinError(int e) {
@@ -197,24 +239,28 @@ std::string LongTimeNow() {
 
 bool FileExists(const std::string& path) {
   struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !path.empty() && StatPath(path, st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {
   struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !path.empty() && StatPath(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return;
+  const int fd = TPathBase(dir.empty() ? "." : dir).Open(O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* d = fd < 0 ? nullptr : fdopendir(fd);
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return;
+  }
   std::vector<DirItem> found;
   while (dirent* e = readdir(d)) {
     const char* name = e->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     if (!WildMatch(mask.c_str(), name)) continue;
     struct stat st;  // links are followed; dangling ones fail here
-    if (stat((dir + name).c_str(), &st) != 0) continue;
+    if (fstatat(dirfd(d), name, &st, 0) != 0) continue;
     uint32_t attr;
     if (S_ISDIR(st.st_mode)) {
       attr = kAttrDirectory;
@@ -235,7 +281,7 @@ void ListEntries(const std::string& dir, const std::string& mask, std::vector<Di
 
 bool IdentifyDir(const std::string& path, DirIdentity& id) {
   struct stat st;
-  if (stat(path.empty() ? "." : path.c_str(), &st) != 0) return false;
+  if (StatPath(path.empty() ? "." : path, st) != 0) return false;
   id.volume = static_cast<uint64_t>(st.st_dev);
   id.index = static_cast<uint64_t>(st.st_ino);
   return true;
@@ -279,14 +325,14 @@ std::string NetworkForm(const std::string& fullPath) { return fullPath; }
 
 std::string ShortForm(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 ? path : std::string();
+  return StatPath(path, st) == 0 ? path : std::string();
 }
 
 bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_t& error) {
   static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
   // Non-blocking, so that a FIFO never holds the open; only regular files
   // are taken.
-  int fd = open(name.c_str(), access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = TPathBase(name).Open(access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = WinError(errno);
     return false;

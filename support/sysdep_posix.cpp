@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,6 +14,54 @@
 #include <vector>
 
 #include "sysdep.h"
+
+namespace {
+
+// A path longer than the system takes in one call is reached a piece at a
+// time: its directories are opened in runs shorter than the limit, and the
+// call is made on the rest, relative to the last one opened. Short paths go
+// to the system as they are.
+class PathBase {
+ public:
+  explicit PathBase(const char* path) : rest_(path) {
+    size_t len = strlen(path);
+    if (len < PATH_MAX) return;
+    const char* p = path;
+    while (strlen(p) >= PATH_MAX) {
+      const char* cut = p + PATH_MAX - 1;
+      while (cut > p && *cut != '/') --cut;
+      if (cut == p) {  // no separator in reach: let the call fail as the system wills
+        fd_ = -1;
+        return;
+      }
+      std::string run(p, static_cast<size_t>(cut - p));
+      int next = openat(fd_, run.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd_ != AT_FDCWD) close(fd_);
+      fd_ = next;
+      if (fd_ < 0) return;
+      p = cut + 1;
+    }
+    rest_ = p;
+  }
+  ~PathBase() {
+    if (fd_ >= 0) close(fd_);
+  }
+  PathBase(const PathBase&) = delete;
+  PathBase& operator=(const PathBase&) = delete;
+  int fd() const { return fd_; }
+  const char* rest() const { return rest_; }
+
+ private:
+  int fd_ = AT_FDCWD;
+  const char* rest_;
+};
+
+int statPath(const char* path, struct stat* st) {
+  PathBase at(path);
+  return at.fd() == -1 ? -1 : fstatat(at.fd(), at.rest(), st, 0);
+}
+
+}  // namespace
 
 const char hvr_optchar = '-';
 const char hvr_dirsep = '/';
@@ -32,7 +81,7 @@ uint32_t sys_clockms() {
 
 bool sys_mtime(const char* path, int64_t* seconds) {
   struct stat st;
-  if (stat(path, &st) != 0) return false;
+  if (statPath(path, &st) != 0) return false;
   *seconds = static_cast<int64_t>(st.st_mtime);
   return true;
 }
@@ -49,7 +98,8 @@ void sys_formattime(int64_t seconds, const char* format, char* buf, size_t size)
 // (a counterpart in the second tree, say) would block or never end, and a
 // directory cannot be read. The open does not wait for a FIFO's writer.
 FILE* sys_openread(const char* path) {
-  int fd = open(path, O_RDONLY | O_NONBLOCK);
+  PathBase at(path);
+  int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
@@ -130,7 +180,9 @@ void fillEntry(const FoundEntry& found, DirEntry* entry) {
 bool findOne(const char* pattern, const char* last, PosixFind* find) {
   FoundEntry found;
   if (strlen(last) >= sizeof(DirEntry::name)) return false;
-  if (!listable(AT_FDCWD, pattern, &found.st)) return false;
+  if (statPath(pattern, &found.st) != 0 ||
+      !(S_ISREG(found.st.st_mode) || S_ISDIR(found.st.st_mode)))
+    return false;
   if (strcmp(last, ".") == 0 || strcmp(last, "..") == 0) {
     char* full = realpath(pattern, nullptr);
     if (full == nullptr) return false;
@@ -145,8 +197,13 @@ bool findOne(const char* pattern, const char* last, PosixFind* find) {
 }
 
 bool findMany(const std::string& dir, const char* last, PosixFind* find) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return false;
+  PathBase at(dir.c_str());
+  int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* d = fd < 0 ? nullptr : fdopendir(fd);
+  if (d == nullptr) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
   while (struct dirent* de = readdir(d)) {
     const char* name = de->d_name;
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
@@ -214,7 +271,7 @@ bool sys_pathfits(const char*) { return true; }
 
 bool sys_dirid(const char* path, SysDirId* id) {
   struct stat st;
-  if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (statPath(path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   id->volume = static_cast<uint64_t>(st.st_dev);
   id->index = static_cast<uint64_t>(st.st_ino);
   return true;

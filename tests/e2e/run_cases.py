@@ -40,7 +40,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
          platforms=("posix", "win"), setup=None, check=None, expect_files=None,
-         stdin=None, timeout=60, tty=None, stdout_to=None):
+         stdin=None, timeout=60, tty=None, stdout_to=None, skip=None, user=None,
+         stdout_closed=False, sigpipe="default", midway=None, tmpdir=None):
     """One end-to-end case.
 
     files: {relative path: str or bytes}; a path ending in "/" is a folder.
@@ -55,11 +56,30 @@ def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
          it found them. The terminal is the program's controlling terminal.
     stdout_to: a path that standard output is written to instead of being
       captured (for example /dev/full); stdout is then not checked.
+    skip(platform): a reason to skip the case where it cannot run, or None; a
+      skipped case is listed as SKIP and counted in the last line.
+    user: run the program as this unprivileged user id (POSIX; through setpriv
+      when the tests run as the superuser, whom file permissions do not stop).
+    stdout_closed: standard output is a pipe whose reading end is closed;
+      stdout is then not checked.
+    sigpipe: "default" or "ignore": the disposition of SIGPIPE the program starts with.
+    midway: (stream, written, action): stream ("stdout" or "stderr") is a pipe
+      that takes exactly `written` bytes and is then full, so that the program
+      stops in its next write to it; action(folder, platform) then runs (to
+      delete or shrink a file that the program has listed or opened), and the
+      pipe is drained. POSIX only.
+    tmpdir: the folder in which the working folder is made (None: the default).
     """
     return dict(name=name, args=list(args), files=files or {}, env=env or {},
                 stdout=stdout, stderr=stderr, code=code, platforms=tuple(platforms),
                 setup=setup, check=check, expect_files=expect_files or {},
-                stdin=stdin, timeout=timeout, tty=tty, stdout_to=stdout_to)
+                stdin=stdin, timeout=timeout, tty=tty, stdout_to=stdout_to, skip=skip,
+                user=user, stdout_closed=stdout_closed, sigpipe=sigpipe, midway=midway,
+                tmpdir=tmpdir)
+
+
+class Skipped(Exception):
+    """A case that cannot run here; its text is the reason."""
 
 
 class Platform:
@@ -152,7 +172,12 @@ def make_files(folder, files, plat):
 
 
 def run_case(c, plat, keep):
-    folder = tempfile.mkdtemp(prefix="e2e-")
+    reason = c["skip"](plat) if c["skip"] else None
+    if reason:
+        raise Skipped(reason)
+    folder = tempfile.mkdtemp(prefix="e2e-", dir=c["tmpdir"])
+    if c["user"] is not None:
+        os.chmod(folder, 0o755)  # the other user must reach the files
     try:
         make_files(folder, c["files"], plat)
         if c["setup"]:
@@ -169,20 +194,32 @@ def run_case(c, plat, keep):
             cmd = [plat.wine] + cmd
             env["WINEDEBUG"] = "-all"
             env["WINEPREFIX"] = plat.wineprefix
+        if c["user"] is not None and os.geteuid() == 0:
+            cmd = ["setpriv", "--reuid=%d" % c["user"], "--regid=%d" % c["user"],
+                   "--clear-groups"] + cmd
         if c["tty"]:
             proc, tty_problem = run_on_terminal(cmd, folder, env, c["tty"], c["timeout"])
             if proc is None:
                 return tty_problem
+        elif c["midway"]:
+            tty_problem = None
+            proc = run_midway(cmd, folder, env, plat, c)
+            if isinstance(proc, str):
+                return proc
         else:
             tty_problem = None
             sink = open(c["stdout_to"], "wb") if c["stdout_to"] else None
+            if c["stdout_closed"]:
+                reader, writer = os.pipe()
+                os.close(reader)
+                sink = os.fdopen(writer, "wb")
             try:
                 proc = subprocess.run(
                     cmd, cwd=folder, env=env,
                     stdout=sink if sink else subprocess.PIPE, stderr=subprocess.PIPE,
                     input=c["stdin"] if c["stdin"] is not None else None,
                     stdin=None if c["stdin"] is not None else subprocess.DEVNULL,
-                    timeout=c["timeout"])
+                    timeout=c["timeout"], preexec_fn=sigpipe_setter(c["sigpipe"]))
             except subprocess.TimeoutExpired:
                 return "timed out after %d s (a hang)" % c["timeout"]
             finally:
@@ -221,6 +258,72 @@ def run_case(c, plat, keep):
     finally:
         if not keep:
             shutil.rmtree(folder, ignore_errors=True)
+
+
+def sigpipe_setter(disposition):
+    if disposition == "default":
+        return None
+    import signal
+    return lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+
+
+def blocked_in_write(pid, fd):
+    """True when process pid waits in a write to a full pipe on descriptor fd."""
+    try:
+        with open("/proc/%d/wchan" % pid) as f:
+            wchan = f.read()
+        with open("/proc/%d/syscall" % pid) as f:
+            call = f.read().split()
+    except OSError:
+        return False
+    return "pipe" in wchan and len(call) > 1 and call[0] == "1" and int(call[1], 16) == fd
+
+
+def run_midway(cmd, folder, env, plat, c):
+    """Runs cmd with one stream a pipe that fills after a known number of
+    bytes; when the program waits in its next write, runs the case's action
+    and drains the pipe. Returns a CompletedProcess or a problem text."""
+    import fcntl
+    import threading
+    import time
+    stream, written, action = c["midway"]
+    reader, writer = os.pipe()
+    room = fcntl.fcntl(writer, fcntl.F_GETPIPE_SZ)
+    os.set_blocking(writer, False)
+    fill = room - written
+    if os.write(writer, b"\0" * fill) != fill:
+        return "the pipe could not be filled"
+    os.set_blocking(writer, True)
+    fd = 1 if stream == "stdout" else 2
+    proc = subprocess.Popen(cmd, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                            stdout=writer if fd == 1 else subprocess.PIPE,
+                            stderr=writer if fd == 2 else subprocess.PIPE)
+    os.close(writer)
+    held = b""
+    chunks = []
+    try:
+        deadline = time.time() + c["timeout"]
+        while not blocked_in_write(proc.pid, fd):
+            if proc.poll() is not None or time.time() > deadline:
+                return "the program never stopped in a write to its %s" % stream
+            time.sleep(0.01)
+        action(folder, plat)
+        drain = threading.Thread(target=lambda: chunks.extend(iter(
+            lambda: os.read(reader, 65536), b"")))
+        drain.start()
+        try:
+            other_out, other_err = proc.communicate(timeout=c["timeout"])
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.communicate()
+            return "timed out after %d s (a hang)" % c["timeout"]
+        drain.join()
+        held = b"".join(chunks)[fill:]
+    finally:
+        os.close(reader)
+    out = held if fd == 1 else other_out
+    err = held if fd == 2 else other_err
+    return subprocess.CompletedProcess(cmd, proc.returncode, out, err)
 
 
 def run_on_terminal(cmd, folder, env, keys, timeout):
@@ -299,17 +402,23 @@ def main():
         print("no cases found")
         return 1
     failed = 0
+    skipped = 0
     with concurrent.futures.ThreadPoolExecutor(opts.j) as pool:
         futures = [(t, c, pool.submit(run_case, c, plat, opts.keep)) for t, c in jobs]
         for table, c, fut in futures:
             try:
                 problem = fut.result()
+            except Skipped as e:
+                skipped += 1
+                print("SKIP %s: %s: %s" % (table, c["name"], e))
+                continue
             except Exception as e:  # a broken case is a failure, not a crash
                 problem = "case raised %r" % (e,)
             if problem:
                 failed += 1
                 print("FAIL %s: %s\n%s\n" % (table, c["name"], problem))
-    print("%s on %s: %d cases, %d failed" % (opts.program, plat.name, len(jobs), failed))
+    print("%s on %s: %d cases, %d failed%s" % (opts.program, plat.name, len(jobs), failed,
+                                               ", %d skipped" % skipped if skipped else ""))
     return 1 if failed else 0
 
 

@@ -1,0 +1,201 @@
+"""quibble against faults of its surroundings and input that makes no sense:
+files it may not read, entries that must never be opened, paths beyond the
+system's limit, giant sparse files, odd names, binary garbage as text, and a
+report that cannot be written."""
+import os
+
+from run_cases import case
+from filesets import summary
+from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, garbage, make_socket,
+                    need_room, need_setpriv, shrink, sparse, unreadable, vanish)
+
+LOGO = "{LOGO}\n"
+AB = {"r1": "a\nb\n", "r2": "a\nb\n"}
+
+
+def warn(text):
+    return "quibble warning: " + text + "\n"
+
+
+def head(a, b):
+    return "\n** comparing (1) %s and (2) %s\n" % (a, b)
+
+
+TREE = {"dir1/a.txt": "a\n", "dir1/b.txt": "b\n", "dir1/c.txt": "c\n",
+        "dir2/a.txt": "a\n", "dir2/b.txt": "b\n", "dir2/c.txt": "c\n"}
+
+
+def specials(folder, plat):
+    """A socket and a link to an endless device in the first tree, the same
+    names as a socket and a device link in the second."""
+    make_socket(os.path.join(folder, "dir1/sock.txt"))
+    os.symlink("/dev/zero", os.path.join(folder, "dir1/zero.txt"))
+    os.remove(os.path.join(folder, "dir2/b.txt"))
+    make_socket(os.path.join(folder, "dir2/b.txt"))
+    os.remove(os.path.join(folder, "dir2/c.txt"))
+    os.symlink("/dev/zero", os.path.join(folder, "dir2/c.txt"))
+
+
+DEEP1 = deep_path("dir1", 18, "deep.txt")
+DEEP2 = deep_path("dir2", 18, "deep.txt")
+
+
+def deep_pair(folder, plat):
+    deep_tree(folder, "dir1", 18, "deep.txt", b"deep\n")
+    deep_tree(folder, "dir2", 18, "deep.txt", b"DEEP\n")
+
+
+BIG = 4 * GIB + 512  # beyond what 32 bits can count
+
+
+def big_pair(tail1, tail2):
+    def setup(folder, plat):
+        sparse(os.path.join(folder, "big1"), BIG, tail1)
+        sparse(os.path.join(folder, "big2"), BIG, tail2)
+    return setup
+
+
+def empty_and_giant(folder, plat):
+    sparse(os.path.join(folder, "giant"), 5 * GIB)
+
+
+G1, G2 = garbage(1, 40000), garbage(2, 40000)
+GARBAGE = {"g1": G1, "g1c": G1, "g2": G2}
+# Option sets that take every path of massaging and searching through garbage.
+GARBAGE_OPTIONS = [[], ["{O}B"], ["{O}I"], ["{O}E"], ["{O}B", "{O}I", "{O}M"],
+                   ["{O}B", "{O}I", "{O}E"], ["{O}W2"], ["{O}W20000"], ["{O}L3,1"],
+                   ["{O}L2000,1"], ["{O}U"], ["{O}R"], ["{O}R", "{O}W2"], ["{O}2"]]
+
+ODD = {"dir1/\udcff\udcfe.txt": "x\n", "dir2/\udcff\udcfe.txt": "x\n",
+       "dir1/-d.txt": "d\n", "dir2/-d.txt": "D\n",
+       "dir1/sp ace.txt": "s\n", "dir2/sp ace.txt": "s\n"}
+
+CASES = [
+    # Files and folders that the user may not read (permissions stop only
+    # a user who is not the superuser).
+    case("a first file that may not be read", args=["{O}Q1", "r1", "r2"], files=AB,
+         platforms=("posix",), user=NOBODY, skip=need_setpriv, setup=unreadable("r1"),
+         stderr="quibble user alert: file 'r1' not found for comparison\n", code=254),
+    case("a second file that may not be read", args=["{O}Q1", "r1", "r2"], files=AB,
+         platforms=("posix",), user=NOBODY, skip=need_setpriv, setup=unreadable("r2"),
+         stderr="quibble user alert: file 'r2' not found for comparison\n", code=254),
+    case("a file of the first tree that may not be read is missing",
+         args=["{O}Q1", "{O}Q3", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         user=NOBODY, skip=need_setpriv, setup=unreadable("dir1/b.txt"),
+         stdout="identical: dir1/a.txt and dir2/a.txt\nidentical: dir1/c.txt and dir2/c.txt\n",
+         stderr=summary(2, 0, 1)),
+    case("a counterpart that may not be read is missing",
+         args=["{O}Q1", "{O}C2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         user=NOBODY, skip=need_setpriv, setup=unreadable("dir2/b.txt"),
+         stdout=head("dir1/a.txt", "dir2/a.txt") + "** The files are identical.\n" +
+         "\nquibble warning: dir2/b.txt not found in second directory\n" +
+         head("dir1/c.txt", "dir2/c.txt") + "** The files are identical.\n",
+         stderr=warn("dir2/b.txt not found in second directory") + summary(2, 0, 1)),
+    case("a subdirectory that may not be read matches nothing",
+         args=["{O}Q3", "{O}S", "{O}C1", "dir1", "dir2"],
+         files={"dir1/a.txt": "a\n", "dir2/a.txt": "a\n", "dir1/sub/x.txt": "x\n",
+                "dir2/sub/x.txt": "y\n"}, platforms=("posix",), user=NOBODY,
+         skip=need_setpriv, setup=unreadable("dir1/sub"),
+         stdout="identical: dir1/a.txt and dir2/a.txt\nnot found: dir1/sub/*\n",
+         stderr=summary(1, 0, 1)),
+
+    # Entries that would block or never end are never opened.
+    case("sockets and device links are not listed, nor opened as counterparts",
+         args=["{O}Q3", "{O}C3", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         setup=specials, timeout=20,
+         stdout="identical: dir1/a.txt and dir2/a.txt\nnot found: dir2/b.txt\n"
+                "not found: dir2/c.txt\n",
+         stderr=summary(1, 0, 2)),
+    case("a device named for a single compare does not exist",
+         args=["{O}Q1", "/dev/zero", "r1"], files=AB, platforms=("posix",), timeout=20,
+         stderr="quibble user alert: file '/dev/zero' does not exist\n", code=254),
+
+    # Paths far beyond the length that the system takes in one call.
+    case("a walk reaches a file whose path is longer than 4096 characters",
+         args=["{O}Q3", "{O}S", "{O}1", "dir1", "dir2"], platforms=("posix",),
+         setup=deep_pair,
+         stdout="different: %s and %s\n" % (DEEP1, DEEP2), stderr=summary(0, 1, 18), code=1),
+    case("a single compare of two files whose paths are longer than 4096 characters",
+         args=["{O}Q1", DEEP1, DEEP2], platforms=("posix",), setup=deep_pair,
+         stdout=head(DEEP1, DEEP2) + "\n1.1>deep\n2.1>DEEP\n"
+         "** The files are significantly different (1+1 lines in 1 block)\n"),
+
+    # Sparse files beyond 4 GiB: positions past 32 bits (the last chunk of 254
+# bytes is chunk 16909323 and holds 20 bytes).
+    case("binary files beyond 4 GiB that differ in their last byte",
+         args=["{O}Q1", "{O}R", "big1", "big2"], platforms=("posix",),
+         setup=big_pair(b"x", b"y"), tmpdir=FAST_TMP, skip=need_room(2 * BIG), timeout=120,
+         stdout=head("big1", "big2") + "\n1.16909323>" + "<00>" * 19 + "x\n2.16909323>" +
+         "<00>" * 19 + "y\n** The files are significantly different (1+1 lines in 1 block)\n"),
+    case("binary files beyond 4 GiB that are the same",
+         args=["{O}Q3", "{O}R", "big1", "big2"], platforms=("posix",),
+         setup=big_pair(b"z", b"z"), tmpdir=FAST_TMP, skip=need_room(2 * BIG), timeout=120,
+         stdout="identical: big1 and big2\n"),
+    case("an empty file against a giant: only the look-ahead of the giant is read",
+         args=["{O}R", "{O}W4", "{O}L4,2", "{O}Q1", "empty", "giant"], files={"empty": ""},
+         platforms=("posix",), setup=empty_and_giant, tmpdir=FAST_TMP,
+         skip=need_room(5 * GIB), timeout=60,
+         stdout=head("empty", "giant") + "\n2.1><00><00><00><00>\n2.2><00><00><00><00>\n"
+         "2.3><00><00><00><00>\n2.4><00><00><00><00>\n"
+         "** The files are significantly different (0+4 lines in 1 block)\n"),
+    case("an empty file against a long text",
+         args=["{O}L4,2", "{O}Q1", "empty", "long"],
+         files={"empty": "", "long": "".join("line %d\n" % i for i in range(200000))},
+         stdout=head("empty", "long") + "\n2.1>line 0\n2.2>line 1\n2.3>line 2\n2.4>line 3\n"
+         "** The files are significantly different (0+4 lines in 1 block)\n"),
+
+    # Names that a shell or a careless program would take apart.
+    case("a name that begins with a dash is given as a path; a name with blanks",
+         args=["{O}Q3", ".{S}-a.txt", "b c.txt"], files={"-a.txt": "a\n", "b c.txt": "a\n"},
+         stdout="identical: .{S}-a.txt and b c.txt\n"),
+    case("names with bytes that are no UTF-8, a leading dash and blanks in a walk",
+         args=["{O}Q3", "dir1", "dir2"], files=ODD, platforms=("posix",),
+         stdout="different: dir1/-d.txt and dir2/-d.txt\n"
+                "identical: dir1/sp ace.txt and dir2/sp ace.txt\n"
+                "identical: dir1/\xff\xfe.txt and dir2/\xff\xfe.txt\n",
+         stderr=summary(2, 1, 0)),
+
+    # Output that cannot be delivered.
+    case("a report into a closed pipe ends the program by the broken pipe",
+         args=["r1", "r2"], files=AB, platforms=("posix",), stdout_closed=True,
+         stderr=LOGO, code=-13),
+    case("a report into a closed pipe that does not end the program is a failure",
+         args=["r1", "r2"], files=AB, stdout_closed=True, sigpipe="ignore",
+         stderr=LOGO + "quibble failure: can't write standard output\n", code=254),
+    case("a report into a full device is a failure, whatever /1 would say",
+         args=["{O}1", "r1", "r2"], files=AB, stdout_to="/dev/full",
+         stderr=LOGO + "quibble failure: can't write standard output\n", code=254),
+
+    # Files that change between the listing and the reading: the program is
+    # held in its write of the first pair's header while the file changes.
+    case("a listed file that is gone when its turn comes is missing",
+         args=["{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         midway=("stderr", 0, vanish("dir1/b.txt")), timeout=20,
+         stderr=head("dir1/a.txt", "dir2/a.txt") + "** The files are identical.\n" +
+         warn("can't open dir1/b.txt for comparison") +
+         head("dir1/c.txt", "dir2/c.txt") + "** The files are identical.\n" +
+         summary(2, 0, 1)),
+    case("an open file that shrinks before it is read is compared as it is then",
+         args=["{O}Q2", "r1", "r2"], files=AB, platforms=("posix",),
+         midway=("stderr", 0, shrink("r1", 2)), timeout=20,
+         stdout="2.2>b\n",
+         stderr=head("r1", "r2") +
+         "** The files are significantly different (0+1 line in 1 block)\n"),
+]
+
+# Binary garbage read as text, with every kind of massaging: no crash, and
+# the same verdict whatever the options.
+for opts in GARBAGE_OPTIONS:
+    label = " ".join(o.replace("{O}", "/") for o in opts) or "no options"
+    CASES.append(case("binary garbage as text (%s): different" % label,
+                      args=["{O}Q3"] + opts + ["g1", "g2"], files=GARBAGE,
+                      stdout="different: g1 and g2\n"))
+    CASES.append(case("binary garbage as text (%s): identical" % label,
+                      args=["{O}Q3"] + opts + ["g1", "g1c"], files=GARBAGE,
+                      stdout="identical{~(?:/[a-z]+)*~}: g1 and g1c\n"))
+CASES.append(case("binary garbage as text: the whole report", args=["{O}Q1", "g1", "g2"],
+                  files=GARBAGE,
+                  stdout=head("g1", "g2") + "{~(?s:.*)~}\n** The files are significantly "
+                  "different ({~\\d+\\+\\d+~} lines in {~\\d+~} block{~s?~})\n",
+                  stderr="{~(?s:.*)~}lines were truncated -- use {O}W{~\\d+~} for complete "
+                  "comparison\n\n"))

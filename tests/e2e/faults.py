@@ -1,0 +1,100 @@
+"""Helpers of the fault tables of both programs: files that the tests make
+where a plain file table cannot (sparse giants, sockets, deep trees), and the
+conditions under which such a case can run."""
+import os
+import shutil
+import socket
+
+NOBODY = 65534  # the unprivileged user that permission cases run as
+GIB = 1 << 30
+
+# Big sparse files are made on a memory file system where there is one: the
+# holes read at memory speed there.
+FAST_TMP = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
+
+
+def sparse(path, size, tail=b""):
+    """A file of size bytes, all holes but for tail at its very end."""
+    with open(path, "wb") as f:
+        f.truncate(size - len(tail))
+        f.seek(size - len(tail))
+        f.write(tail)
+
+
+def need_room(size):
+    """A skip= function: the big files need this much free room."""
+    def skip(plat):
+        where = FAST_TMP or "/tmp"
+        if shutil.disk_usage(where).free < size:
+            return "less than %d bytes free in %s" % (size, where)
+        return None
+    return skip
+
+
+def need_setpriv(plat):
+    """A skip= function for the permission cases: a superuser needs setpriv to
+    become a user whom permissions stop."""
+    if os.geteuid() == 0 and shutil.which("setpriv") is None:
+        return "running as the superuser without setpriv"
+    return None
+
+
+def unreadable(*paths):
+    """A setup= function: the files or folders lose every permission."""
+    def setup(folder, plat):
+        for p in paths:
+            os.chmod(os.path.join(folder, p), 0)
+    return setup
+
+
+def make_socket(path):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(path)
+    s.close()  # the socket file stays
+
+
+def deep_tree(folder, top, levels, leaf, content):
+    """Makes top/<levels names of 250 characters>/leaf holding content, a path
+    far longer than the system takes in one call, one directory at a time."""
+    fd = os.open(folder, os.O_RDONLY)
+    try:
+        for name in [top] + [chr(ord("a") + i) * 250 for i in range(levels)]:
+            if not os.path.isdir(os.path.join("/proc/self/fd/%d" % fd, name)):
+                os.mkdir(name, dir_fd=fd)
+            nfd = os.open(name, os.O_RDONLY, dir_fd=fd)
+            os.close(fd)
+            fd = nfd
+        out = os.open(leaf, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd)
+        os.write(out, content)
+        os.close(out)
+    finally:
+        os.close(fd)
+
+
+def deep_path(top, levels, leaf):
+    return "/".join([top] + [chr(ord("a") + i) * 250 for i in range(levels)] + [leaf])
+
+
+def garbage(seed, n):
+    """n bytes of binary garbage, the same for a seed on every run: every byte
+    value, NUL and CR included, and lines of every length."""
+    x = seed * 2654435761 & 0xFFFFFFFF
+    out = bytearray()
+    for _ in range(n):
+        x = (x * 1103515245 + 12345) & 0xFFFFFFFF
+        out.append(x >> 24)
+    return bytes(out)
+
+
+def shrink(path, size=0):
+    """A midway action: the file is cut to size bytes."""
+    def action(folder, plat):
+        os.truncate(os.path.join(folder, path), size)
+    return action
+
+
+def vanish(path):
+    """A midway action: the file is removed."""
+    def action(folder, plat):
+        os.remove(os.path.join(folder, path))
+    return action
