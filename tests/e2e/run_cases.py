@@ -64,7 +64,8 @@ def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
       stdout is then not checked.
     sigpipe: "default" or "ignore": the disposition of SIGPIPE the program starts with.
     midway: (stream, written, action): stream ("stdout" or "stderr") is a pipe
-      that takes exactly `written` bytes and is then full, so that the program
+      that takes exactly `written` bytes (or written(folder as the program sees
+      it) bytes) and is then full, so that the program
       stops in its next write to it; action(folder, platform) then runs (to
       delete or shrink a file that the program has listed or opened), and the
       pipe is drained. POSIX only.
@@ -287,6 +288,8 @@ def run_midway(cmd, folder, env, plat, c):
     import threading
     import time
     stream, written, action = c["midway"]
+    if callable(written):
+        written = written(plat.path_of(folder))
     reader, writer = os.pipe()
     room = fcntl.fcntl(writer, fcntl.F_GETPIPE_SZ)
     os.set_blocking(writer, False)

@@ -1,0 +1,191 @@
+"""gemel against faults of its surroundings: files it may not read, entries
+that must never be opened, paths beyond the system's limit, giant sparse
+files, odd names, files that change while it works, and output that cannot
+be delivered (the exit code still tells the comparison)."""
+import os
+
+from run_cases import case
+from cases_gemel_frame import (BANNER, HERE, NOT_IDENTICAL, RATE, browsing, comparing,
+                               identical, progress)
+from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, make_socket, need_room,
+                    need_setpriv, shrink, sparse, unreadable, vanish)
+
+PAIR = {"one": "12345", "two": "12345"}
+TREE = {"a/x": "xx", "a/y": "yyy", "b/x": "xx", "b/y": "yyy"}
+
+
+def top(*parts):
+    return "{TMP}{S}" + "".join(p + "{S}" for p in parts)
+
+
+def single(tail):
+    """A run on the pair one and two up to the line after the Comparing line."""
+    return BANNER + browsing([(HERE, 0)]) + comparing("one", "two") + tail
+
+
+def first_progress(size):
+    return "File Size: " + size + ", 0 % complete (0.0 KB/sec)\r"
+
+
+# After a read error the final percentage still follows.
+AFTER_ERROR = "0 % (" + RATE + " KB/sec)\r"
+
+
+def held_after_browsing(folder):
+    """Bytes before the first pair's progress line: the banner and one browsing line."""
+    line = "Browsing " + folder + "/ (0)"
+    return len(BANNER) + max(79, len(line)) + 1
+
+
+def held_after_tree_browsing(folder):
+    line = "Browsing " + folder + "/a/ (0)"
+    return len(BANNER) + max(79, len(line)) + 1
+
+
+def specials(folder, plat):
+    """A socket and a device link in the first tree; partners that are a
+    socket and a device link."""
+    a, b = os.path.join(folder, "a"), os.path.join(folder, "b")
+    make_socket(os.path.join(a, "sock"))
+    os.symlink("/dev/zero", os.path.join(a, "zero"))
+    make_socket(os.path.join(b, "s"))
+    os.symlink("/dev/zero", os.path.join(b, "z"))
+
+
+DEEP1 = deep_path("a", 18, "deep.bin")
+DEEP2 = deep_path("b", 18, "deep.bin")
+
+
+def deep(content2):
+    def setup(folder, plat):
+        deep_tree(folder, "a", 18, "deep.bin", b"same")
+        deep_tree(folder, "b", 18, "deep.bin", content2)
+    return setup
+
+
+BIG = 4 * GIB + 4096  # 32768 blocks of 128 KB and one of 4 KB
+
+
+def big(tail1, tail2):
+    def setup(folder, plat):
+        sparse(os.path.join(folder, "one"), BIG, tail1)
+        sparse(os.path.join(folder, "two"), BIG, tail2)
+    return setup
+
+
+def giant(folder, plat):
+    sparse(os.path.join(folder, "two"), 5 * GIB)
+
+
+CASES = [
+    # Files that the user may not read (as a user whom permissions stop).
+    case("a first file that may not be read", args=["one", "two"], files=PAIR,
+         platforms=("posix",), user=NOBODY, skip=need_setpriv, setup=unreadable("one"),
+         stdout=single('File 1 open error "one"\n' + NOT_IDENTICAL), code=1),
+    case("a second file that may not be read", args=["one", "two"], files=PAIR,
+         platforms=("posix",), user=NOBODY, skip=need_setpriv, setup=unreadable("two"),
+         stdout=single('\nFile 2 open error "two"\n' + NOT_IDENTICAL), code=1),
+    case("a file of the tree that may not be read ends the run",
+         args=["a", "b"], files=TREE, platforms=("posix",), user=NOBODY, skip=need_setpriv,
+         setup=unreadable("a/y"),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") + progress("2 B") +
+         identical(1, 2) + comparing("y", "y") + 'File 1 open error "a{S}y"\n' +
+         NOT_IDENTICAL, code=1),
+
+    # Entries that would block or never end are never opened.
+    case("sockets and device links are not listed",
+         args=["a", "b"], files={"a/x": "xx", "b/x": "xx"}, platforms=("posix",),
+         setup=specials, timeout=20,
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") + progress("2 B") +
+         identical(1, 1)),
+    case("a partner that is a socket is an open error", args=["one", "b{S}s"],
+         files={"one": "x", "a/": None, "b/": None}, platforms=("posix",), setup=specials,
+         timeout=20,
+         stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "s") +
+         '\nFile 2 open error "b{S}s"\n' + NOT_IDENTICAL, code=1),
+    case("a partner that leads to a device is an open error, never read",
+         args=["one", "b{S}z"], files={"one": "x", "a/": None, "b/": None},
+         platforms=("posix",),
+         setup=specials, timeout=20,
+         stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "z") +
+         '\nFile 2 open error "b{S}z"\n' + NOT_IDENTICAL, code=1),
+
+    # Paths far beyond the length that the system takes in one call.
+    case("a tree with a file whose path is longer than 4096 characters: identical",
+         args=["a", "b"], platforms=("posix",), setup=deep(b"same"),
+         stdout=BANNER + "{~(?:[^\\r\\n]*\\r)+~}" + comparing("deep.bin", "deep.bin") +
+         progress("4 B") + identical(1, 1)),
+    case("a tree with a file whose path is longer than 4096 characters: different",
+         args=["a", "b"], platforms=("posix",), setup=deep(b"sane"),
+         stdout=BANNER + "{~(?:[^\\r\\n]*\\r)+~}" + comparing("deep.bin", "deep.bin") +
+         first_progress("4 B") + "\nData mismatch error at long index: 0\n"
+         "$656D6173 | $656E6173\n" + NOT_IDENTICAL, code=1),
+    case("a pair named by paths longer than 4096 characters", args=[DEEP1, DEEP2],
+         platforms=("posix",), setup=deep(b"same"),
+         stdout=BANNER + "{~(?:[^\\r\\n]*\\r)+~}" + comparing("deep.bin", "deep.bin") +
+         progress("4 B") + identical(1, 1)),
+
+    # Sparse files beyond 4 GiB: sizes and positions past 32 bits.
+    case("files beyond 4 GiB that are the same", args=["one", "two"], platforms=("posix",),
+         setup=big(b"\x01\x02\x03\x04", b"\x01\x02\x03\x04"), tmpdir=FAST_TMP,
+         skip=need_room(2 * BIG), timeout=120,
+         stdout=single(progress("4{TS}096.0 MB") + identical(1, 1))),
+    case("files beyond 4 GiB that differ in their last word", args=["one", "two"],
+         platforms=("posix",), setup=big(b"\x01\x02\x03\x04", b"\x01\x02\x03\x05"),
+         tmpdir=FAST_TMP, skip=need_room(2 * BIG), timeout=120,
+         stdout=single(first_progress("4{TS}096.0 MB") + "{~(?:File Size: [^\\r\\n]*\\r)*~}"
+                       "\nData mismatch error at long index: 1{TS}073{TS}742{TS}847\n"
+                       "$00000000 | $00000000\n$04030201 | $05030201\n" + NOT_IDENTICAL),
+         code=1),
+    case("an empty file against a giant: the sizes differ, nothing is read",
+         args=["one", "two"], files={"one": ""}, platforms=("posix",), setup=giant,
+         tmpdir=FAST_TMP, skip=need_room(5 * GIB),
+         stdout=single("File size mismatch: 0 B <> 5{TS}120.0 MB\n" + NOT_IDENTICAL), code=1),
+
+    # Names that a shell or a careless program would take apart.
+    case("names that begin with a dash are paths", args=["-one", "-two"],
+         files={"-one": "abc", "-two": "abc"},
+         stdout=BANNER + browsing([(HERE, 0)]) + comparing("-one", "-two") + progress("3 B") +
+         identical(1, 1)),
+    case("names with bytes that are no UTF-8 in a tree", args=["a", "b"],
+         files={"a/\udcff\udcfe": "ff", "b/\udcff\udcfe": "ff", "a/-x y": "x",
+                "b/-x y": "x"}, platforms=("posix",),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("-x y", "-x y") +
+         progress("1 B") + identical(1, 2) + comparing("\xff\xfe", "\xff\xfe") +
+         progress("2 B") + identical(2, 2) +
+         "2 files with a total of 3 B compared within {SECS} seconds.\n"
+         "{~(?:Average transfer speed over all files \\(without browsing\\): "
+         "\\d+\\.\\d KB/sec\\n)?~}File compares successfully completed at {ANY}.\n"),
+
+    # Output that cannot be delivered: the exit code still tells the comparison.
+    case("output into a closed pipe ends the program by the broken pipe",
+         args=["one", "two"], files=PAIR, platforms=("posix",), stdout_closed=True, code=-13),
+    case("output into a closed pipe that does not end the program: identical",
+         args=["one", "two"], files=PAIR, stdout_closed=True, sigpipe="ignore"),
+    case("output into a closed pipe that does not end the program: different",
+         args=["one", "two"], files={"one": "1", "two": "2"}, stdout_closed=True,
+         sigpipe="ignore", code=1),
+    case("output into a full device: identical", args=["one", "two"], files=PAIR,
+         stdout_to="/dev/full"),
+    case("output into a full device: different", args=["one", "two"],
+         files={"one": "1", "two": "2"}, stdout_to="/dev/full", code=1),
+
+    # Files that change between the listing and the reading: the program is
+    # held in its write of the first progress line, with the pair open.
+    case("a second file that shrinks after its size was taken is a read error",
+         args=["one", "two"], files=PAIR, platforms=("posix",), timeout=20,
+         midway=("stdout", held_after_browsing, shrink("two", 2)),
+         stdout=single(first_progress("5 B") + 'Error reading "two"\n' + AFTER_ERROR + NOT_IDENTICAL),
+         code=1),
+    case("a first file that shrinks after its size was taken is a read error",
+         args=["one", "two"], files=PAIR, platforms=("posix",), timeout=20,
+         midway=("stdout", held_after_browsing, shrink("one")),
+         stdout=single(first_progress("5 B") + 'Error reading "one"\n' + AFTER_ERROR + NOT_IDENTICAL),
+         code=1),
+    case("a listed file that is gone when its turn comes is an open error",
+         args=["a", "b"], files=TREE, platforms=("posix",), timeout=20,
+         midway=("stdout", held_after_tree_browsing, vanish("a/y")),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") + progress("2 B") +
+         identical(1, 2) + comparing("y", "y") + 'File 1 open error "a{S}y"\n' +
+         NOT_IDENTICAL, code=1),
+]
