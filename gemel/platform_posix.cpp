@@ -247,12 +247,13 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && StatPath(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
+bool ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
   const int fd = TPathBase(dir.empty() ? "." : dir).Open(O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = fd < 0 ? nullptr : fdopendir(fd);
   if (!d) {
+    const int error = errno;
     if (fd >= 0) close(fd);
-    return;
+    return error == ENOENT || error == ENOTDIR;
   }
   std::vector<DirItem> found;
   while (dirent* e = readdir(d)) {
@@ -277,6 +278,7 @@ void ListEntries(const std::string& dir, const std::string& mask, std::vector<Di
   std::sort(found.begin(), found.end(),
             [](const DirItem& a, const DirItem& b) { return a.name < b.name; });
   out.insert(out.end(), found.begin(), found.end());
+  return true;
 }
 
 bool IdentifyDir(const std::string& path, DirIdentity& id) {

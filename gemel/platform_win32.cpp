@@ -112,16 +112,17 @@ bool DirectoryExists(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
+bool ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
   std::string pattern = dir + mask;
-  if (TooLong(pattern)) return;
+  if (TooLong(pattern)) return false;
   WIN32_FIND_DATAA fd;
   HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return;
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_ACCESS_DENIED;
   do {
     out.push_back({fd.cFileName, fd.dwFileAttributes});
   } while (FindNextFileA(h, &fd));
   FindClose(h);
+  return true;
 }
 
 bool IdentifyDir(const std::string& path, DirIdentity& id) {

@@ -21,7 +21,13 @@ void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCal
   const std::string mask = NamePart(path);
   if (callback) callback(dir, static_cast<int32_t>(list.size()));
   std::vector<plat::DirItem> entries;
-  plat::ListEntries(dir, mask, entries);
+  if (!plat::ListEntries(dir, mask, entries)) {
+    // A directory that cannot be read is listed in place of its files: its
+    // comparison then fails as a file that cannot be opened, and the run
+    // never passes over files it has not seen.
+    list.push_back(dir);
+    return;
+  }
   std::vector<std::string> subdirs;
   for (const auto& e : entries) {
     if (e.attr & plat::kAttrDirectory) {

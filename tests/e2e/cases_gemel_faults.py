@@ -189,3 +189,27 @@ CASES = [
          identical(1, 2) + comparing("y", "y") + 'File 1 open error "a{S}y"\n' +
          NOT_IDENTICAL, code=1),
 ]
+
+# Folders of the first tree that cannot be read fail the run as a file that
+# cannot be opened, named by the folder; the files of other folders are
+# compared first.
+LONG_DIR = "a/" + "x" * 100 + "/" + "y" * 100 + "/" + "z" * 60 + "/"
+CASES += [
+    case("a subfolder that may not be read fails the run",
+         args=["a", "b"], files={"a/x": "xx", "b/x": "xx", "a/sub/s": "s", "b/sub/s": "s"},
+         platforms=("posix",), user=NOBODY, skip=need_setpriv, setup=unreadable("a/sub"),
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", "sub"), 1)]) +
+         comparing("x", "x") + progress("2 B") + identical(1, 2) +
+         comparing("sub/", "sub/") + 'File 1 open error "a/sub/"\n' + NOT_IDENTICAL, code=1),
+    case("a first folder that may not be read fails the run",
+         args=["a", "b"], files={"a/x": "xx", "b/x": "xx"}, platforms=("posix",),
+         user=NOBODY, skip=need_setpriv, setup=unreadable("a"),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("a/", "b/") +
+         'File 1 open error "a/"\n' + NOT_IDENTICAL, code=1),
+    case("a subfolder whose listing would pass the platform's path limit fails the run",
+         args=["a", "b"], files={"a/f": "f", "b/f": "f", LONG_DIR + "g": "g"},
+         platforms=("win",),
+         stdout=BANNER + "{~(?:[^\\r\\n]*\\r)+~}" + comparing("f", "f") + progress("1 B") +
+         identical(1, 2) + comparing("", "") + 'File 1 open error "' +
+         LONG_DIR.replace("/", "{S}") + '"\n' + NOT_IDENTICAL, code=1),
+]
