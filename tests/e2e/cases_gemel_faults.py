@@ -126,12 +126,12 @@ CASES = [
          progress("4 B") + identical(1, 1)),
 
     # Sparse files beyond 4 GiB: sizes and positions past 32 bits.
-    case("files beyond 4 GiB that are the same", args=["one", "two"], platforms=("posix",),
+    case("files beyond 4 GiB that are the same", args=["one", "two"],
          setup=big(b"\x01\x02\x03\x04", b"\x01\x02\x03\x04"), tmpdir=FAST_TMP,
          skip=need_room(2 * BIG), timeout=120,
          stdout=single(progress("4{TS}096.0 MB") + identical(1, 1))),
     case("files beyond 4 GiB that differ in their last word", args=["one", "two"],
-         platforms=("posix",), setup=big(b"\x01\x02\x03\x04", b"\x01\x02\x03\x05"),
+         setup=big(b"\x01\x02\x03\x04", b"\x01\x02\x03\x05"),
          tmpdir=FAST_TMP, skip=need_room(2 * BIG), timeout=120,
          stdout=single(first_progress("4{TS}096.0 MB") + "{~(?:File Size: [^\\r\\n]*\\r)*~}"
                        "\nData mismatch error at long index: 1{TS}073{TS}742{TS}847\n"
@@ -158,17 +158,19 @@ CASES = [
          "\\d+\\.\\d KB/sec\\n)?~}File compares successfully completed at {ANY}.\n"),
 
     # Output that cannot be delivered: the exit code still tells the comparison.
+# (Under Wine a failing run waits some seconds in its warning beep, so the
+# failing forms run natively only.)
     case("output into a closed pipe ends the program by the broken pipe",
          args=["one", "two"], files=PAIR, platforms=("posix",), stdout_closed=True, code=-13),
     case("output into a closed pipe that does not end the program: identical",
          args=["one", "two"], files=PAIR, stdout_closed=True, sigpipe="ignore"),
     case("output into a closed pipe that does not end the program: different",
          args=["one", "two"], files={"one": "1", "two": "2"}, stdout_closed=True,
-         sigpipe="ignore", code=1),
+         sigpipe="ignore", code=1, platforms=("posix",)),
     case("output into a full device: identical", args=["one", "two"], files=PAIR,
          stdout_to="/dev/full"),
     case("output into a full device: different", args=["one", "two"],
-         files={"one": "1", "two": "2"}, stdout_to="/dev/full", code=1),
+         files={"one": "1", "two": "2"}, stdout_to="/dev/full", code=1, platforms=("posix",)),
 
     # Files that change between the listing and the reading: the program is
     # held in its write of the first progress line, with the pair open.

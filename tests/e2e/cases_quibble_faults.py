@@ -123,17 +123,17 @@ CASES = [
     # Sparse files beyond 4 GiB: positions past 32 bits (the last chunk of 254
 # bytes is chunk 16909323 and holds 20 bytes).
     case("binary files beyond 4 GiB that differ in their last byte",
-         args=["{O}Q1", "{O}R", "big1", "big2"], platforms=("posix",),
+         args=["{O}Q1", "{O}R", "big1", "big2"],
          setup=big_pair(b"x", b"y"), tmpdir=FAST_TMP, skip=need_room(2 * BIG), timeout=120,
          stdout=head("big1", "big2") + "\n1.16909323>" + "<00>" * 19 + "x\n2.16909323>" +
          "<00>" * 19 + "y\n** The files are significantly different (1+1 lines in 1 block)\n"),
     case("binary files beyond 4 GiB that are the same",
-         args=["{O}Q3", "{O}R", "big1", "big2"], platforms=("posix",),
+         args=["{O}Q3", "{O}R", "big1", "big2"],
          setup=big_pair(b"z", b"z"), tmpdir=FAST_TMP, skip=need_room(2 * BIG), timeout=120,
          stdout="identical: big1 and big2\n"),
     case("an empty file against a giant: only the look-ahead of the giant is read",
          args=["{O}R", "{O}W4", "{O}L4,2", "{O}Q1", "empty", "giant"], files={"empty": ""},
-         platforms=("posix",), setup=empty_and_giant, tmpdir=FAST_TMP,
+         setup=empty_and_giant, tmpdir=FAST_TMP,
          skip=need_room(5 * GIB), timeout=60,
          stdout=head("empty", "giant") + "\n2.1><00><00><00><00>\n2.2><00><00><00><00>\n"
          "2.3><00><00><00><00>\n2.4><00><00><00><00>\n"
