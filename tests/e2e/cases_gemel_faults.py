@@ -215,3 +215,13 @@ CASES += [
          identical(1, 2) + comparing("", "") + 'File 1 open error "' +
          LONG_DIR.replace("/", "{S}") + '"\n' + NOT_IDENTICAL, code=1),
 ]
+
+LONG_PARTNER = "b/" + "y" * 200 + "/" + "z" * 70
+CASES += [
+    case("a second path beyond the platform's limit is an open error of file 2, though "
+         "the file is there", args=["one", LONG_PARTNER.replace("/", "{S}")],
+         files={"one": "x", LONG_PARTNER: "x"}, platforms=("win",),
+         stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "{ANY}") +
+         '\nFile 2 open error "' + LONG_PARTNER.replace("/", "{S}") + '"\n' + NOT_IDENTICAL,
+         code=1),
+]

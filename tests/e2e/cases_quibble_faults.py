@@ -199,3 +199,14 @@ CASES.append(case("binary garbage as text: the whole report", args=["{O}Q1", "g1
                   "different ({~\\d+\\+\\d+~} lines in {~\\d+~} block{~s?~})\n",
                   stderr="{~(?s:.*)~}lines were truncated -- use {O}W{~\\d+~} for complete "
                   "comparison\n\n"))
+
+# Windows: a second path whose full form passes the platform's limit.
+LONG_B = "b/" + "y" * 240
+CASES += [
+    case("a second path whose full form is longer than the platform limit is refused",
+         args=["dir1", LONG_B.replace("/", "{S}")], files={**TREE, LONG_B + "/": ""},
+         platforms=("win",),
+         stderr=LOGO + "quibble user alert: path too long: " + LONG_B.replace("/", "{S}") +
+         "{S}\n     Please check the user guide, or type 'quibble {O}? | more' for instant help.\n",
+         code=255),
+]

@@ -277,7 +277,11 @@ def blocked_in_write(pid, fd):
             call = f.read().split()
     except OSError:
         return False
-    return "pipe" in wchan and len(call) > 1 and call[0] == "1" and int(call[1], 16) == fd
+    # The kernel names the wait, or (where it hides the name) the call is a
+    # write (its number on x86-64 and on ARM64) to the descriptor.
+    if "pipe" in wchan:
+        return True
+    return len(call) > 1 and call[0] in ("1", "64") and int(call[1], 16) == fd
 
 
 def run_midway(cmd, folder, env, plat, c):
