@@ -155,6 +155,13 @@ CASES = [
                 "identical: dir1/\xff\xfe.txt and dir2/\xff\xfe.txt\n",
          stderr=summary(2, 1, 0)),
 
+    case("names that hold printf conversions are written as they are",
+         args=["{O}Q1", "{O}C3", "dir1", "dir2"],
+         files={"dir1/%s%n%x.txt": "a\n", "dir2/%s%n%x.txt": "a\n", "dir1/%d only": "d\n"},
+         stdout="\nquibble warning: dir2{S}%d only not found in second directory\n" +
+         head("dir1{S}%s%n%x.txt", "dir2{S}%s%n%x.txt") + "** The files are identical.\n",
+         stderr=warn("dir2{S}%d only not found in second directory") + summary(1, 0, 1)),
+
     # Output that cannot be delivered.
     case("a report into a closed pipe ends the program by the broken pipe",
          args=["r1", "r2"], files=AB, platforms=("posix",), stdout_closed=True,
@@ -193,12 +200,14 @@ for opts in GARBAGE_OPTIONS:
     CASES.append(case("binary garbage as text (%s): identical" % label,
                       args=["{O}Q3"] + opts + ["g1", "g1c"], files=GARBAGE,
                       stdout="identical{~(?:/[a-z]+)*~}: g1 and g1c\n"))
-CASES.append(case("binary garbage as text: the whole report", args=["{O}Q1", "g1", "g2"],
-                  files=GARBAGE,
-                  stdout=head("g1", "g2") + "{~(?s:.*)~}\n** The files are significantly "
-                  "different ({~\\d+\\+\\d+~} lines in {~\\d+~} block{~s?~})\n",
-                  stderr="{~(?s:.*)~}lines were truncated -- use {O}W{~\\d+~} for complete "
-                  "comparison\n\n"))
+for style in ([], ["{O}U"]):
+    CASES.append(case("binary garbage as text: the whole report" +
+                      (", UNIX style" if style else ""), args=["{O}Q1"] + style + ["g1", "g2"],
+                      files=GARBAGE,
+                      stdout=head("g1", "g2") + "{~(?s:.*)~}\n** The files are significantly "
+                      "different ({~\\d+\\+\\d+~} lines in {~\\d+~} block{~s?~})\n",
+                      stderr="{~(?s:.*)~}lines were truncated -- use {O}W{~\\d+~} for complete "
+                      "comparison\n\n"))
 
 # Windows: a second path whose full form passes the platform's limit.
 LONG_B = "b/" + "y" * 240
