@@ -258,6 +258,11 @@ def run_case(c, plat, keep):
         return "\n".join(problems) or None
     finally:
         if not keep:
+            if c["user"] is not None:
+                # Folders that the case made unreadable must be emptied too.
+                for root, dirs, names in os.walk(folder):
+                    for d in dirs:
+                        os.chmod(os.path.join(root, d), 0o700)
             shutil.rmtree(folder, ignore_errors=True)
 
 
