@@ -7,8 +7,8 @@ import os
 from run_cases import case
 from cases_gemel_frame import (BANNER, HERE, NOT_IDENTICAL, RATE, browsing, comparing,
                                identical, progress)
-from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, make_socket, need_room,
-                    need_setpriv, shrink, sparse, unreadable, vanish)
+from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, make_device, make_socket,
+                    need_room, need_setpriv, shrink, sparse, unreadable, vanish)
 
 PAIR = {"one": "12345", "two": "12345"}
 TREE = {"a/x": "xx", "a/y": "yyy", "b/x": "xx", "b/y": "yyy"}
@@ -43,10 +43,11 @@ def held_after_tree_browsing(folder):
 
 
 def specials(folder, plat):
-    """A socket and a device link in the first tree; partners that are a
+    """A socket, a device and a device link in the first tree; partners that are a
     socket and a device link."""
     a, b = os.path.join(folder, "a"), os.path.join(folder, "b")
     make_socket(os.path.join(a, "sock"))
+    make_device(os.path.join(a, "dev"))
     os.symlink("/dev/zero", os.path.join(a, "zero"))
     make_socket(os.path.join(b, "s"))
     os.symlink("/dev/zero", os.path.join(b, "z"))

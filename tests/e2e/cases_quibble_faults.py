@@ -6,8 +6,8 @@ import os
 
 from run_cases import case
 from filesets import summary
-from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, garbage, make_socket,
-                    need_room, need_setpriv, shrink, sparse, unreadable, vanish)
+from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, garbage, make_device,
+                    make_socket, need_room, need_setpriv, shrink, sparse, unreadable, vanish)
 
 LOGO = "{LOGO}\n"
 AB = {"r1": "a\nb\n", "r2": "a\nb\n"}
@@ -26,9 +26,10 @@ TREE = {"dir1/a.txt": "a\n", "dir1/b.txt": "b\n", "dir1/c.txt": "c\n",
 
 
 def specials(folder, plat):
-    """A socket and a link to an endless device in the first tree, the same
+    """A socket, a device and a link to a device in the first tree, the same
     names as a socket and a device link in the second."""
     make_socket(os.path.join(folder, "dir1/sock.txt"))
+    make_device(os.path.join(folder, "dir1/dev.txt"))
     os.symlink("/dev/zero", os.path.join(folder, "dir1/zero.txt"))
     os.remove(os.path.join(folder, "dir2/b.txt"))
     make_socket(os.path.join(folder, "dir2/b.txt"))

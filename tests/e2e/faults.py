@@ -4,6 +4,7 @@ conditions under which such a case can run."""
 import os
 import shutil
 import socket
+import stat
 
 NOBODY = 65534  # the unprivileged user that permission cases run as
 GIB = 1 << 30
@@ -51,6 +52,16 @@ def make_socket(path):
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     s.bind(path)
     s.close()  # the socket file stays
+
+
+def make_device(path):
+    """A character device that never ends (the numbers of /dev/zero); where
+    device nodes cannot be made, a link to /dev/zero, which the programs see
+    through to the device all the same."""
+    try:
+        os.mknod(path, stat.S_IFCHR | 0o444, os.makedev(1, 5))
+    except OSError:
+        os.symlink("/dev/zero", path)
 
 
 def deep_tree(folder, top, levels, leaf, content):
