@@ -8,7 +8,7 @@ from run_cases import case
 from cases_gemel_frame import (BANNER, HERE, NOT_IDENTICAL, RATE, browsing, comparing,
                                identical, progress)
 from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, make_device, make_socket,
-                    need_room, need_setpriv, shrink, sparse, unreadable, vanish)
+                    need_sparse, need_setpriv, shrink, sparse, unreadable, vanish)
 
 PAIR = {"one": "12345", "two": "12345"}
 TREE = {"a/x": "xx", "a/y": "yyy", "b/x": "xx", "b/y": "yyy"}
@@ -129,18 +129,18 @@ CASES = [
     # Sparse files beyond 4 GiB: sizes and positions past 32 bits.
     case("files beyond 4 GiB that are the same", args=["one", "two"],
          setup=big(b"\x01\x02\x03\x04", b"\x01\x02\x03\x04"), tmpdir=FAST_TMP,
-         skip=need_room(2 * BIG), timeout=120,
+         skip=need_sparse(2 * BIG), timeout=120,
          stdout=single(progress("4{TS}096.0 MB") + identical(1, 1))),
     case("files beyond 4 GiB that differ in their last word", args=["one", "two"],
          setup=big(b"\x01\x02\x03\x04", b"\x01\x02\x03\x05"),
-         tmpdir=FAST_TMP, skip=need_room(2 * BIG), timeout=120,
+         tmpdir=FAST_TMP, skip=need_sparse(2 * BIG), timeout=120,
          stdout=single(first_progress("4{TS}096.0 MB") + "{~(?:File Size: [^\\r\\n]*\\r)*~}"
                        "\nData mismatch error at long index: 1{TS}073{TS}742{TS}847\n"
                        "$00000000 | $00000000\n$04030201 | $05030201\n" + NOT_IDENTICAL),
          code=1),
     case("an empty file against a giant: the sizes differ, nothing is read",
          args=["one", "two"], files={"one": ""}, platforms=("posix",), setup=giant,
-         tmpdir=FAST_TMP, skip=need_room(5 * GIB),
+         tmpdir=FAST_TMP, skip=need_sparse(5 * GIB),
          stdout=single("File size mismatch: 0 B <> 5{TS}120.0 MB\n" + NOT_IDENTICAL), code=1),
 
     # Names that a shell or a careless program would take apart.

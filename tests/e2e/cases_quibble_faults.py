@@ -7,7 +7,7 @@ import os
 from run_cases import case
 from filesets import summary
 from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, garbage, make_device,
-                    make_socket, need_room, need_setpriv, shrink, sparse, unreadable, vanish)
+                    make_socket, need_sparse, need_setpriv, shrink, sparse, unreadable, vanish)
 
 LOGO = "{LOGO}\n"
 AB = {"r1": "a\nb\n", "r2": "a\nb\n"}
@@ -125,17 +125,17 @@ CASES = [
 # bytes is chunk 16909323 and holds 20 bytes).
     case("binary files beyond 4 GiB that differ in their last byte",
          args=["{O}Q1", "{O}R", "big1", "big2"],
-         setup=big_pair(b"x", b"y"), tmpdir=FAST_TMP, skip=need_room(2 * BIG), timeout=120,
+         setup=big_pair(b"x", b"y"), tmpdir=FAST_TMP, skip=need_sparse(2 * BIG), timeout=120,
          stdout=head("big1", "big2") + "\n1.16909323>" + "<00>" * 19 + "x\n2.16909323>" +
          "<00>" * 19 + "y\n** The files are significantly different (1+1 lines in 1 block)\n"),
     case("binary files beyond 4 GiB that are the same",
          args=["{O}Q3", "{O}R", "big1", "big2"],
-         setup=big_pair(b"z", b"z"), tmpdir=FAST_TMP, skip=need_room(2 * BIG), timeout=120,
+         setup=big_pair(b"z", b"z"), tmpdir=FAST_TMP, skip=need_sparse(2 * BIG), timeout=120,
          stdout="identical: big1 and big2\n"),
     case("an empty file against a giant: only the look-ahead of the giant is read",
          args=["{O}R", "{O}W4", "{O}L4,2", "{O}Q1", "empty", "giant"], files={"empty": ""},
          setup=empty_and_giant, tmpdir=FAST_TMP,
-         skip=need_room(5 * GIB), timeout=60,
+         skip=need_sparse(5 * GIB), timeout=60,
          stdout=head("empty", "giant") + "\n2.1><00><00><00><00>\n2.2><00><00><00><00>\n"
          "2.3><00><00><00><00>\n2.4><00><00><00><00>\n"
          "** The files are significantly different (0+4 lines in 1 block)\n"),

@@ -5,12 +5,13 @@ import os
 import shutil
 import socket
 import stat
+import tempfile
 
 NOBODY = 65534  # the unprivileged user that permission cases run as
 GIB = 1 << 30
 
 # Big sparse files are made on a memory file system where there is one: the
-# holes read at memory speed there.
+# holes read faster there than from a disk's file system.
 FAST_TMP = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
 
 
@@ -22,12 +23,21 @@ def sparse(path, size, tail=b""):
         f.write(tail)
 
 
-def need_room(size):
-    """A skip= function: the big files need this much free room."""
+def need_sparse(size):
+    """A skip= function: the big files are made only where a file of size
+    bytes can be sparse (it then takes next to no room)."""
     def skip(plat):
-        where = FAST_TMP or "/tmp"
-        if shutil.disk_usage(where).free < size:
-            return "less than %d bytes free in %s" % (size, where)
+        where = FAST_TMP or tempfile.gettempdir()
+        try:
+            with tempfile.TemporaryFile(dir=where) as f:
+                f.truncate(size)
+                f.seek(size - 1)
+                f.write(b"x")
+                f.flush()
+                if os.fstat(f.fileno()).st_blocks * 512 > 1 << 20:
+                    return "%s keeps no sparse files" % where
+        except OSError as e:
+            return "no sparse file of %d bytes in %s: %s" % (size, where, e)
         return None
     return skip
 
@@ -37,7 +47,14 @@ def need_setpriv(plat):
     become a user whom permissions stop."""
     if os.geteuid() == 0 and shutil.which("setpriv") is None:
         return "running as the superuser without setpriv"
-    return None
+    # The other user must reach the working folders.
+    path = os.path.realpath(tempfile.gettempdir())
+    while True:
+        if not os.stat(path).st_mode & stat.S_IXOTH:
+            return "%s is closed to other users" % path
+        if path == "/":
+            return None
+        path = os.path.dirname(path)
 
 
 def unreadable(*paths):
