@@ -18,7 +18,6 @@ import random
 import statistics
 import subprocess
 import sys
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -151,15 +150,23 @@ def prepare(data, sizes):
     return made
 
 
+MEASURE = None  # the compiled bench/measure.c
+
+
+def build_measure(data):
+    global MEASURE
+    src = os.path.join(ROOT, "bench", "measure.c")
+    MEASURE = os.path.join(data, "measure")
+    if not os.path.exists(MEASURE) or os.path.getmtime(MEASURE) < os.path.getmtime(src):
+        subprocess.run(["cc", "-O2", "-o", MEASURE, src], check=True)
+
+
 def run_once(cmd):
-    """Wall time in seconds and peak resident memory in KiB of one run."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return wall, usage.ru_maxrss, proc.returncode
+    """Wall time in seconds, peak resident memory in KiB and exit code of one run."""
+    proc = subprocess.run([MEASURE] + cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE)
+    wall, rss, code = proc.stderr.decode().split()[-3:]
+    return float(wall), int(rss), int(code)
 
 
 def bench(name, ours, peer, rounds):
@@ -209,6 +216,7 @@ def main():
             sys.exit("build the programs first: %s is missing" % exe)
 
     made = prepare(opts.data, sizes)
+    build_measure(opts.data)
     d = made.__getitem__
     t, b, n = sizes["text"], sizes["binary"], sizes["tree"]
     workloads = [
