@@ -227,8 +227,14 @@ def mib(kib):
 def bench(name, ours, peer, rounds, memrun):
     samples = []
     for r in range(rounds + 1):  # round 0 warms the page cache
-        a = run_once(ours)
-        b = run_once(peer)
+        # Who goes first changes every round, so that neither side always
+        # runs right after the other (on caches the other one warmed).
+        if r % 2 == 0:
+            a = run_once(ours)
+            b = run_once(peer)
+        else:
+            b = run_once(peer)
+            a = run_once(ours)
         if r > 0:
             samples.append((a, b))
     ratios = sorted(a[0] / b[0] for a, b in samples)
