@@ -66,10 +66,10 @@ def write_text(path, megabytes, seed, change=None):
                 line = text_line(rng)
                 if len(repeat_pool) < 200 and rng.random() < 0.1:
                     repeat_pool.append(line)
-            out = change(edit_rng, lineno, line) if change else [line]
-            for l in out:
-                lines.append(l)
-                size += len(l) + 1
+            # The size counts the unedited lines, so that an edited file holds
+            # the same lines as its base, edits aside, to the very end.
+            size += len(line) + 1
+            lines.extend(change(edit_rng, lineno, line) if change else [line])
             if len(lines) > 10000:
                 f.write("\n".join(lines) + "\n")
                 lines = []
