@@ -132,6 +132,7 @@ inline void checkFinalOptions() {
   FUZZ_CHECK(isFlag(op.exitIfDiff) && isFlag(op.exitIfSame));
   FUZZ_CHECK(!(op.exitIfDiff && op.exitIfSame));
   FUZZ_CHECK(isFlag(op.newerSecond) && isFlag(op.debug));
+  FUZZ_CHECK(op.debug == (hvr_debugging() ? 1 : 0));
   FUZZ_CHECK(memchr(op.lineNumSep, '\0', 7) != nullptr);
   // The switches are their scanned states, less what a conflict cleared.
   FUZZ_CHECK(op.binary == switchOf('R') && op.ignoreCase == switchOf('I'));
@@ -145,12 +146,14 @@ inline void checkFinalOptions() {
   FUZZ_CHECK(formatPrints());
 }
 
-// The end of one input: a fatal error must be one that options can cause,
-// the record must be sound after checks that returned, and the settings
-// report must be writable; nothing is left open for the next input.
+// The end of one input: a fatal error must be one that options can cause
+// and must have closed the debug log; the record must be sound after checks
+// that returned, and the settings report writable. Nothing is left open for
+// the next input.
 inline void finish(int code) {
   if (code >= 0) {
     FUZZ_CHECK(code == EXIT_USAGE || code == EXIT_USERERROR);
+    FUZZ_CHECK(!hvr_debugging());
   } else {
     checkFinalOptions();
     if (op.debug) reportOptions();

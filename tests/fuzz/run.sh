@@ -10,6 +10,8 @@
 # Each target starts from its seeds in tests/fuzz/corpus/<target>/ and from
 # what earlier runs in this folder found (build-fuzz/corpus/<target>/); new
 # inputs go to the latter only, so the committed seeds stay as they are.
+# A file tests/fuzz/<target>.flags may hold further libFuzzer flags for that
+# target, on one line (for example -max_len=65536); they override the defaults.
 set -euo pipefail
 secs=${1:-20}
 cd "$(dirname "$0")/../.."
@@ -38,12 +40,15 @@ run_one() {  # target name
   local work=$out/corpus/$name
   local art=$out/artifacts/$name
   local scratch=$out/scratch/$name
+  local flags=()
+  [ -f "$root/tests/fuzz/$name.flags" ] && read -r -a flags <"$root/tests/fuzz/$name.flags"
   rm -rf "$art"
   mkdir -p "$seeds" "$work" "$art" "$scratch"
   # The scratch folder is the working folder: nothing a target might write
   # lands in the source tree.
   (cd "$scratch" && exec "$out/${name}_fuzz" -max_total_time="$secs" -max_len=256 -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$art/" "$work" "$seeds") \
+    -rss_limit_mb=2048 -print_final_stats=1 "${flags[@]}" -artifact_prefix="$art/" \
+    "$work" "$seeds") \
     >"$out/$name.log" 2>&1 </dev/null
 }
 
