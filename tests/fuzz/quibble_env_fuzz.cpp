@@ -26,13 +26,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // An environment value holds no NUL byte.
   char* value = entry + sizeof prefix - 1;
-  if (size >= sizeof entry - (sizeof prefix - 1) || memchr(data, '\0', size) != nullptr) return -1;
+  if (size >= sizeof entry - (sizeof prefix - 1) || memchr(data, '\0', size) != nullptr)
+    return fuzz::REFUSED;
   memcpy(value, data, size);
   value[size] = '\0';
   // The variable is split at blanks and tabs only, so a D before either ends its token.
   const char* ends = " \t";
   for (const char* p = value + strspn(value, ends); *p != '\0';) {
-    if (fuzz::mayOpenDebugFile(p, ends)) return -1;
+    if (fuzz::mayOpenDebugFile(p, ends)) return fuzz::REFUSED;
     p += strcspn(p, ends);
     p += strspn(p, ends);
   }

@@ -48,6 +48,10 @@ inline void setUp() {
 #define FUZZ_CHECK(condition) \
   ((condition) ? static_cast<void>(0) : fuzz::broken(#condition, __LINE__))
 
+// What a target returns for an input it refuses to run: libFuzzer 15 and
+// later keep such inputs out of the corpus, older versions ignore the value.
+const int REFUSED = -1;
+
 // True when a /D in the option token could take a file name: a D (in any
 // case) followed by anything but the end of the token or "-". The test looks
 // at every D, not only at those the scanner acts on, so it refuses more than

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end + 1;
   }
   for (const std::string& arg : args)
-    if (fuzz::mayOpenDebugFile(arg.c_str(), "")) return -1;
+    if (fuzz::mayOpenDebugFile(arg.c_str(), "")) return fuzz::REFUSED;
 
   // Arguments that are no options are file specs, which this target leaves alone.
   int code = fuzz::optionPhase([&] {

@@ -20,9 +20,14 @@ out=$root/build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is needed" >&2; exit 1; }
-cmake -S . -B "$out" -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF >/dev/null
-cmake --build "$out" -j"$jobs" >/dev/null
+mkdir -p "$out"
+if ! { cmake -S . -B "$out" -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF && cmake --build "$out" -j"$jobs"; } \
+  >"$out/build.log" 2>&1; then
+  cat "$out/build.log"
+  echo "fuzz: the build failed" >&2
+  exit 1
+fi
 
 targets=()
 for source in tests/fuzz/*_fuzz.cpp; do
