@@ -1,18 +1,126 @@
-// The comparison of one pair.
+// The comparison of one pair: header, blocks, time line and verdict.
 #include "compare.h"
 
-int compareFiles(const char* file1, const char* file2, int complain) {
-  (void)file1;
-  (void)file2;
-  (void)complain;
-  return 0;
+#include <cstdio>
+
+#include "diffsearch.h"
+#include "lineread.h"
+#include "newer.h"
+#include "options.h"
+#include "quibble_line.h"
+#include "swenvs.h"
+#include "sysdep.h"
+
+namespace {
+
+// The time line's ending, the first form that applies.
+void writeTimeLine(FILE* out, double seconds, int blocks) {
+  fprintf(out, "\n** Time: %0.1lf s", seconds);
+  if (buffA.atEof && buffB.atEof)
+    fprintf(out, "    %s in file 1: %lu   file 2: %lu\n", op.binary ? "Blocks" : "Lines",
+            static_cast<unsigned long>(buffA.linesRead),
+            static_cast<unsigned long>(buffB.linesRead));
+  else if (op.stopAfter > 0 && blocks >= op.stopAfter)
+    fprintf(out, "; compare stopped before end of files (%cA option)\n", hvr_optchar);
+  else if (buffA.atEof || buffB.atEof)
+    fprintf(out, "; file %c ended before file %c\n", buffA.atEof ? buffA.id : buffB.id,
+            buffA.atEof ? buffB.id : buffA.id);
+  else
+    fprintf(out, "; %d lines (%cL) from both files with no match\n", op.lookahead, hvr_optchar);
 }
 
-const char* verdictText() { return "identical"; }
+void closeFiles() {
+  if (buffA.file != nullptr) fclose(buffA.file);
+  if (buffB.file != nullptr) fclose(buffB.file);
+  buffA.file = nullptr;
+  buffB.file = nullptr;
+}
+
+}  // namespace
+
+int compareFiles(const char* file1, const char* file2, int complain) {
+  FILE* out = op.quiet < 2 ? stdout : stderr;
+  hvr_debugln("CF: comparing '%s' and '%s'", file1, file2);
+  if (op.newerSecond) orderNewerSecond(&file1, &file2);
+
+  openBuffer(&buffA, file1);
+  if (buffA.file == nullptr) {
+    if (complain)
+      hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", file1);
+    // A file of the first tree that cannot be read is missing, never the same.
+    hvr_warning(2, "can't open %s for comparison", file1);
+    return -1;
+  }
+  openBuffer(&buffB, file2);
+  if (buffB.file == nullptr) {
+    hvr_debugln("CF:     bypassed: other file '%s' not found", file2);
+    closeFiles();
+    if (complain)
+      hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", file2);
+    if (op.complain & 2) complainMissing(file2, "%s not found in second directory");
+    return -1;
+  }
+
+  if (op.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
+  uint32_t start = sys_clockms();
+  pairTruncated = 0;
+  int blocks = compareLoop();
+  long ticks = static_cast<long>(sys_clockms() - start);
+  double seconds = static_cast<double>(ticks) / 1000.0;
+  hvr_debugln("CP: end compare in %ld clocks, %0.1lf s elapsed", ticks, seconds);
+
+  if (op.quiet == 0) writeTimeLine(out, seconds, blocks);
+  if (op.quiet >= 3) {
+    printf("%s: %s and %s\n", blocks > 0 ? "different" : verdictText(), file1, file2);
+  } else if (blocks > 0) {
+    uint32_t lines = buffA.linesReported + buffB.linesReported;
+    fprintf(out, "** The files are significantly different (%lu+%lu line%s in %d block%s)\n",
+            static_cast<unsigned long>(buffA.linesReported),
+            static_cast<unsigned long>(buffB.linesReported), lines == 1 ? "" : "s", blocks,
+            blocks == 1 ? "" : "s");
+  } else {
+    fprintf(out, "** The files are %s.\n", verdictText());
+  }
+  closeFiles();
+  return blocks;
+}
+
+const char* verdictText() {
+  static char withinWidth[64];
+  static char optionsAndWidth[64];
+  bool massaged = op.collapseBlanks || op.ignoreEmpty || op.ignoreCase;
+  bool truncated = pairTruncated != 0;
+  if (op.quiet >= 3) {
+    if (!truncated) return massaged ? "identical/massaged" : "identical";
+    return massaged ? "identical/truncated/massaged" : "identical/trucated";
+  }
+  if (!truncated) return massaged ? "effectively identical for the options chosen" : "identical";
+  if (massaged) {
+    snprintf(optionsAndWidth, sizeof optionsAndWidth,
+             "effectively identical for the options and %cW width", hvr_optchar);
+    return optionsAndWidth;
+  }
+  snprintf(withinWidth, sizeof withinWidth, "effectively identical within the %cW width",
+           hvr_optchar);
+  return withinWidth;
+}
 
 void complainMissing(const char* name, const char* format) {
-  (void)name;
-  (void)format;
+  if (op.quiet >= 3) {
+    printf("not found: %s\n", name);
+    return;
+  }
+  hvr_warning(2, format, name);
+  if (op.quiet <= 1 && (!sys_isconsole(stdout) || !sys_isconsole(stderr))) {
+    printf("\n%s warning: ", hvr_progname());
+    printf(format, name);
+    fputc('\n', stdout);
+  }
 }
 
-void reportTruncation() {}
+void reportTruncation() {
+  if (maxChopped <= 0) return;
+  if (op.quiet <= 2) fputc('\n', stderr);
+  hvr_warning(2, "lines were truncated -- use %cW%lld for complete comparison\n", hvr_optchar,
+              static_cast<long long>(op.width) + static_cast<long long>(maxChopped));
+}

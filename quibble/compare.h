@@ -1,8 +1,9 @@
 // The comparison of one pair, from header to verdict.
 #pragma once
 
-// Compares one pair; returns the number of difference blocks, or -1 when the
-// second file cannot be opened in a walk (complain 0).
+// Compares one pair; returns the number of difference blocks, or -1 when a
+// file of a pair found by a walk (complain 0) cannot be opened. With complain 1
+// an unopenable file ends the program.
 int compareFiles(const char* file1, const char* file2, int complain);
 
 // The word for a pair without difference blocks.

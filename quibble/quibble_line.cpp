@@ -1,19 +1,135 @@
 // Line records and the look-ahead windows.
 #include "quibble_line.h"
 
+#include <cstdint>
 #include <cstdlib>
 
+#include "lineread.h"
 #include "options.h"
 #include "swenvs.h"
+#include "sysdep.h"
 
 LookAhead buffA;
 LookAhead buffB;
 
-void fixSameKey() {}
+namespace {
+
+size_t textArea = 0;    // bytes of the text area of every record
+size_t keyArea = 0;     // bytes of the key area, 0 when the key is built over the text
+size_t recordSize = 0;  // 0 until the first record of the run fixes the sizes
+
+unsigned char* textAreaOf(LineRecord* r) { return reinterpret_cast<unsigned char*>(r + 1); }
+
+void aim(LineRecord* r) {
+  r->text = textAreaOf(r);
+  r->key = keyArea != 0 ? r->text + textArea : r->text;
+}
+
+// Fixes the sizes from the final options and writes the memory estimate.
+void fixRecordSize() {
+  uint64_t width = static_cast<uint64_t>(op.width);
+  bool text = !op.binary;
+  uint64_t tArea = text ? width + 2 : width;
+  uint64_t kArea = 0;
+  if ((op.collapseBlanks || op.ignoreCase) && !op.showMassaged) kArea = text ? width + 1 : width;
+  uint64_t size = sizeof(LineRecord) + tArea + kArea;
+  uint64_t structs = 2 * static_cast<uint64_t>(op.lookahead);
+  uint64_t kb = (structs * (size + sizeof(LineRecord*)) + 512) / 1024;
+  hvr_debugln("CM: approximate memory needed for look-ahead: %llu KB",
+              static_cast<unsigned long long>(kb));
+  hvr_debugmore("This includes %llu structs of %llu bytes",
+                static_cast<unsigned long long>(structs), static_cast<unsigned long long>(size));
+  // A size that the address space cannot hold is reported like a failed allocation.
+  textArea = static_cast<size_t>(tArea);
+  keyArea = static_cast<size_t>(kArea);
+  recordSize = size > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(size);
+}
+
+}  // namespace
+
+void fixSameKey() {
+  // Blanks and case are dealt with when a key is built, so the equality of
+  // two lines is always a byte comparison of their keys (sameKey).
+}
 
 LineRecord* newLineRecord(int slotIndex) {
-  (void)slotIndex;
-  return static_cast<LineRecord*>(malloc(sizeof(LineRecord)));
+  if (recordSize == 0) fixRecordSize();
+  void* block = recordSize == SIZE_MAX ? nullptr : malloc(recordSize);
+  if (block == nullptr)
+    hvr_nomem("quibble_line", __LINE__, "\tYou might reduce %cL below %d or reduce %cW%s",
+              hvr_optchar, slotIndex, hvr_optchar,
+              keyArea != 0 ? (hvr_optchar == '/' ? ", or turn on the /M option."
+                                                 : ", or turn on the -M option.")
+                           : "");
+  LineRecord* r = static_cast<LineRecord*>(block);
+  aim(r);
+  return r;
 }
 
 void freeLineRecord(LineRecord* record) { free(record); }
+
+void resetRecordSize() { recordSize = 0; }
+
+void copyLineRecord(LineRecord* dest, const LineRecord* src) {
+  dest->lineNum = src->lineNum;
+  dest->keyLen = src->keyLen;
+  dest->textLen = src->textLen;
+  aim(dest);
+  // Only the bytes in use: the text (with its terminator in text mode) and a separate key.
+  size_t extra = op.binary ? 0 : 1;
+  memcpy(dest->text, src->text, static_cast<size_t>(src->textLen) + extra);
+  if (keyArea != 0) memcpy(dest->key, src->key, static_cast<size_t>(src->keyLen) + extra);
+}
+
+void openBuffer(LookAhead* buffer, const char* path) {
+  clearSync(buffer);
+  buffer->atEof = 0;
+  buffer->used = 0;
+  buffer->linesRead = 0;
+  buffer->linesReported = 0;
+  buffer->name = path;
+  buffer->file = sys_openread(path);
+  resetReader(buffer);
+}
+
+void clearSync(LookAhead* buffer) {
+  buffer->syncAt = -1;
+  buffer->matches = 0;
+}
+
+int eod(const LookAhead* buffer) {
+  return buffer->matches >= op.resync ? buffer->syncAt : buffer->used;
+}
+
+void purgeLines(LookAhead* buffer, int count) {
+  if (count < 1) count = buffer->syncAt == -1 ? buffer->used : buffer->syncAt + op.resync;
+  if (count > buffer->used) count = buffer->used;
+  for (int i = count; i < buffer->used; ++i)
+    copyLineRecord(buffer->slots[i - count], buffer->slots[i]);
+  buffer->used -= count;
+  clearSync(buffer);
+}
+
+void dumpBuffer(const char* label, const LookAhead* buffer) {
+  const char* name = hvr_progname();
+  if (buffer->syncAt == -1)
+    hvr_debug("%s CP: %s used %d, eod %d, no sync", name, label, buffer->used, eod(buffer));
+  else
+    hvr_debug("%s CP: %s used %d, eod %d, syncAt %d(%lu), matches %d", name, label, buffer->used,
+              eod(buffer), buffer->syncAt,
+              static_cast<unsigned long>(buffer->slots[buffer->syncAt]->lineNum), buffer->matches);
+  if (buffer->atEof) hvr_debug(", at EOF");
+  if (buffer->used > 0) {
+    hvr_debug(", line #s");
+    for (int i = 0; i < buffer->used; ++i)
+      hvr_debug(" %lu", static_cast<unsigned long>(buffer->slots[i]->lineNum));
+  }
+  hvr_debug("\n");
+}
+
+void dumpBuffers(const char* title) {
+  if (!op.debug) return;
+  if (title[0] != '\0') hvr_debugln("CP: %s", title);
+  dumpBuffer("buffA", &buffA);
+  dumpBuffer("buffB", &buffB);
+}

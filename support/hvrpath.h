@@ -1,6 +1,51 @@
-// Path helpers: joining and splitting paths, telling directories from files.
+// Path helpers: joining and splitting paths, telling directories from files,
+// and the directory search filtered by attributes.
 #pragma once
+
+#include <cstddef>
+
+#include "sysdep.h"
+
+// Attribute masks: the hidden, system and subdirectory bits that an entry may
+// carry and still be accepted.
+enum HvrMask : unsigned {
+  HVR_MASK_ALL = ATTR_HIDDEN | ATTR_SYSTEM | ATTR_SUBDIR,      // 22: every entry
+  HVR_MASK_FILES = ATTR_READONLY | ATTR_HIDDEN | ATTR_SYSTEM,  // 7: every entry but directories
+};
+
+// dir, one separator when needed, and name (a missing or empty name stands
+// for "*"), in memory that the caller frees. Ends the program abnormally when
+// memory runs out.
+char* hvr_filefullname(const char* dir, const char* name);
+
+// The directory part of path (everything before its base name), in memory
+// that the caller frees. Ends the program abnormally when memory runs out.
+char* hvr_filedir(const char* path);
+
+// The base name of path: past the last separator (or drive colon); empty when
+// the last component is "." or "..".
+const char* hvr_filebase(const char* path);
 
 // Negative when path names an existing directory, 0 when it names nothing,
 // positive when it names a file or is a pattern that matches an entry.
 int hvr_pathkind(const char* path);
+
+// 1 when an entry with this name and these attribute bits passes the mask.
+int hvr_attrmatch(const char* name, unsigned attributes, unsigned mask);
+
+// Starts a search on pattern; 0 with the first accepted entry, non-zero when
+// there is none. The handle is nullptr when the search could not start.
+int hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle);
+
+// 0 with the next accepted entry, non-zero at the end.
+int hvr_findnext(unsigned mask, DirEntry* entry, SysFind handle);
+
+// Ends a search; harmless on nullptr.
+void hvr_findclose(SysFind handle);
+
+// Refuses, with a user alert, a path that the platform cannot use.
+void hvr_pathcheck(const char* path);
+
+// The allocator of the path helpers and the sweeper (malloc); tests replace it
+// to make memory run out.
+extern void* (*hvr_pathalloc)(size_t size);

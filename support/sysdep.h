@@ -33,3 +33,66 @@ void sys_formattime(int64_t seconds, const char* format, char* buf, size_t size)
 // Opens a file for reading raw bytes (no line-end translation); null when it
 // cannot be opened.
 FILE* sys_openread(const char* path);
+
+// ---- Directory search, full paths and directory identity (file sets) ----
+
+// Attribute bits of a directory entry, as the directory search gives them.
+enum SysAttrib : unsigned {
+  ATTR_READONLY = 1,
+  ATTR_HIDDEN = 2,
+  ATTR_SYSTEM = 4,
+  ATTR_SUBDIR = 16,
+  ATTR_ARCHIVE = 32,
+};
+
+// The record that a directory search fills for each entry.
+struct DirEntry {
+  unsigned attrib;     // ATTR_ bits
+  int64_t createTime;  // seconds since 1970
+  int64_t accessTime;
+  int64_t writeTime;
+  uint64_t size;   // bytes
+  char name[260];  // the entry's name, terminator included
+};
+
+// An open directory search; nullptr is the failure value.
+typedef void* SysFind;
+
+// Starts a search on a pattern (a path whose last component may hold "*" and
+// "?") and fills the first entry; nullptr when nothing matches.
+SysFind sys_findfirst(const char* pattern, DirEntry* entry);
+
+// The next entry of the search; false at the end.
+bool sys_findnext(SysFind handle, DirEntry* entry);
+
+// Ends a search; harmless on nullptr.
+void sys_findclose(SysFind handle);
+
+// True when c ends the directory part of a path: a separator, and on Windows
+// the ":" of a drive.
+bool sys_ispathbreak(char c);
+
+// True when path is a bare drive ("D:"); never on POSIX.
+bool sys_isbaredrive(const char* path);
+
+// True when a full path (as sys_fullpath gives it) is a root that has no
+// directory entry of its own: "D:\" on Windows, "/" on POSIX.
+bool sys_isroot(const char* fullpath);
+
+// The full form of a path, resolved against the current directory, in memory
+// that the caller frees; nullptr when it cannot be made.
+char* sys_fullpath(const char* path);
+
+// False when the platform cannot use a path this long (Windows: its path
+// limit, the full form included); always true on POSIX.
+bool sys_pathfits(const char* path);
+
+// The identity of an existing directory, the same for every path (links
+// included) that leads to it.
+struct SysDirId {
+  uint64_t volume;
+  uint64_t index;
+};
+
+// Fills the identity of a directory; false when it cannot be read.
+bool sys_dirid(const char* path, SysDirId* id);

@@ -1,7 +1,16 @@
 // POSIX implementation of the platform layer.
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "sysdep.h"
 
@@ -36,4 +45,177 @@ void sys_formattime(int64_t seconds, const char* format, char* buf, size_t size)
   if (localtime_r(&t, &tmv) != nullptr) strftime(buf, size, format, &tmv);
 }
 
-FILE* sys_openread(const char* path) { return fopen(path, "rb"); }
+// Only a regular file is opened: a FIFO, socket or device named by a path
+// (a counterpart in the second tree, say) would block or never end, and a
+// directory cannot be read. The open does not wait for a FIFO's writer.
+FILE* sys_openread(const char* path) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+// ---- Directory search, full paths and directory identity (file sets) ----
+//
+// The search lists the entries of one directory that match the last component
+// of the pattern, sorted by name in byte order. Links are followed; entries
+// that are neither regular files nor directories once followed (FIFOs,
+// sockets, devices, dangling links) are left out, so nothing ever opens one.
+
+namespace {
+
+struct FoundEntry {
+  std::string name;
+  struct stat st;
+};
+
+struct PosixFind {
+  std::vector<FoundEntry> entries;
+  size_t next = 0;
+};
+
+bool hasWildcard(const char* s) { return strpbrk(s, "*?") != nullptr; }
+
+// "*" any run of characters (the empty run included), "?" one character,
+// every other character itself; case-sensitive.
+bool wildMatch(const char* pat, const char* name) {
+  const char* starPat = nullptr;
+  const char* starName = nullptr;
+  while (*name != '\0') {
+    if (*pat == '*') {
+      starPat = ++pat;
+      starName = name;
+    } else if (*pat != '\0' && (*pat == '?' || *pat == *name)) {
+      ++pat;
+      ++name;
+    } else if (starPat != nullptr) {
+      pat = starPat;
+      name = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (*pat == '*') ++pat;
+  return *pat == '\0';
+}
+
+// A file or directory once links are followed; the status goes to st.
+bool listable(int dirfd, const char* name, struct stat* st) {
+  if (fstatat(dirfd, name, st, 0) != 0) return false;
+  return S_ISREG(st->st_mode) || S_ISDIR(st->st_mode);
+}
+
+void fillEntry(const FoundEntry& found, DirEntry* entry) {
+  const struct stat& st = found.st;
+  entry->attrib = 0;
+  if (S_ISDIR(st.st_mode)) entry->attrib |= ATTR_SUBDIR;
+  if (found.name[0] == '.') entry->attrib |= ATTR_HIDDEN;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) entry->attrib |= ATTR_READONLY;
+  entry->createTime = static_cast<int64_t>(st.st_ctime);
+  entry->accessTime = static_cast<int64_t>(st.st_atime);
+  entry->writeTime = static_cast<int64_t>(st.st_mtime);
+  entry->size = static_cast<uint64_t>(st.st_size);
+  snprintf(entry->name, sizeof entry->name, "%s", found.name.c_str());
+}
+
+// A last component without wildcards names at most one entry. "." and ".."
+// name the directory they lead to, which is listed under its own name.
+bool findOne(const char* pattern, const char* last, PosixFind* find) {
+  FoundEntry found;
+  if (strlen(last) >= sizeof(DirEntry::name)) return false;
+  if (!listable(AT_FDCWD, pattern, &found.st)) return false;
+  if (strcmp(last, ".") == 0 || strcmp(last, "..") == 0) {
+    char* full = realpath(pattern, nullptr);
+    if (full == nullptr) return false;
+    const char* base = strrchr(full, '/');
+    found.name = (base != nullptr && base[1] != '\0') ? base + 1 : "/";
+    free(full);
+  } else {
+    found.name = last;
+  }
+  find->entries.push_back(std::move(found));
+  return true;
+}
+
+bool findMany(const std::string& dir, const char* last, PosixFind* find) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return false;
+  while (struct dirent* de = readdir(d)) {
+    const char* name = de->d_name;
+    if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
+    if (strlen(name) >= sizeof(DirEntry::name) || !wildMatch(last, name)) continue;
+    FoundEntry found;
+    if (!listable(dirfd(d), name, &found.st)) continue;
+    found.name = name;
+    find->entries.push_back(std::move(found));
+  }
+  closedir(d);
+  std::sort(find->entries.begin(), find->entries.end(),
+            [](const FoundEntry& a, const FoundEntry& b) {
+              return strcmp(a.name.c_str(), b.name.c_str()) < 0;
+            });
+  return !find->entries.empty();
+}
+
+}  // namespace
+
+SysFind sys_findfirst(const char* pattern, DirEntry* entry) {
+  const char* slash = strrchr(pattern, '/');
+  const char* last = slash != nullptr ? slash + 1 : pattern;
+  if (*last == '\0') return nullptr;  // no last component: nothing to find
+  try {
+    auto* find = new PosixFind;
+    bool any;
+    if (!hasWildcard(last)) {
+      any = findOne(pattern, last, find);
+    } else {
+      std::string dir = slash == nullptr   ? std::string(".")
+                        : slash == pattern ? std::string("/")
+                                           : std::string(pattern, slash);
+      any = findMany(dir, last, find);
+    }
+    if (!any) {
+      delete find;
+      return nullptr;
+    }
+    fillEntry(find->entries[0], entry);
+    find->next = 1;
+    return find;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+bool sys_findnext(SysFind handle, DirEntry* entry) {
+  auto* find = static_cast<PosixFind*>(handle);
+  if (find == nullptr || find->next >= find->entries.size()) return false;
+  fillEntry(find->entries[find->next++], entry);
+  return true;
+}
+
+void sys_findclose(SysFind handle) { delete static_cast<PosixFind*>(handle); }
+
+bool sys_ispathbreak(char c) { return c == '/'; }
+
+bool sys_isbaredrive(const char*) { return false; }
+
+bool sys_isroot(const char* fullpath) { return strcmp(fullpath, "/") == 0; }
+
+char* sys_fullpath(const char* path) { return realpath(path, nullptr); }
+
+bool sys_pathfits(const char*) { return true; }
+
+bool sys_dirid(const char* path, SysDirId* id) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  id->volume = static_cast<uint64_t>(st.st_dev);
+  id->index = static_cast<uint64_t>(st.st_ino);
+  return true;
+}

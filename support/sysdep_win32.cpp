@@ -1,5 +1,7 @@
 // Win32 implementation of the platform layer.
 #include <io.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <windows.h>
@@ -33,3 +35,87 @@ void sys_formattime(int64_t seconds, const char* format, char* buf, size_t size)
 }
 
 FILE* sys_openread(const char* path) { return fopen(path, "rb"); }
+
+// ---- Directory search, full paths and directory identity (file sets) ----
+
+namespace {
+
+// FILETIME counts 100-ns steps since 1601; 11644473600 s lie before 1970.
+int64_t unixSeconds(const FILETIME& ft) {
+  uint64_t t = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return static_cast<int64_t>(t / 10000000u) - INT64_C(11644473600);
+}
+
+void fillEntry(const WIN32_FIND_DATAA& fd, DirEntry* entry) {
+  entry->attrib = static_cast<unsigned>(fd.dwFileAttributes);
+  entry->createTime = unixSeconds(fd.ftCreationTime);
+  entry->accessTime = unixSeconds(fd.ftLastAccessTime);
+  entry->writeTime = unixSeconds(fd.ftLastWriteTime);
+  entry->size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+  snprintf(entry->name, sizeof entry->name, "%s", fd.cFileName);
+}
+
+}  // namespace
+
+SysFind sys_findfirst(const char* pattern, DirEntry* entry) {
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(pattern, &fd);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  fillEntry(fd, entry);
+  return static_cast<SysFind>(h);
+}
+
+bool sys_findnext(SysFind handle, DirEntry* entry) {
+  WIN32_FIND_DATAA fd;
+  if (handle == nullptr || !FindNextFileA(static_cast<HANDLE>(handle), &fd)) return false;
+  fillEntry(fd, entry);
+  return true;
+}
+
+void sys_findclose(SysFind handle) {
+  if (handle != nullptr) FindClose(static_cast<HANDLE>(handle));
+}
+
+bool sys_ispathbreak(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+bool sys_isbaredrive(const char* path) {
+  return path[0] != '\0' && path[1] == ':' && path[2] == '\0';
+}
+
+bool sys_isroot(const char* fullpath) {
+  return strlen(fullpath) == 3 && fullpath[1] == ':' && fullpath[2] == '\\';
+}
+
+char* sys_fullpath(const char* path) {
+  DWORD need = GetFullPathNameA(path, 0, nullptr, nullptr);
+  if (need == 0) return nullptr;
+  char* full = static_cast<char*>(malloc(need));
+  if (full == nullptr) return nullptr;
+  DWORD got = GetFullPathNameA(path, need, full, nullptr);
+  if (got == 0 || got >= need) {
+    free(full);
+    return nullptr;
+  }
+  return full;
+}
+
+bool sys_pathfits(const char* path) {
+  if (strlen(path) >= MAX_PATH) return false;
+  char full[MAX_PATH];
+  DWORD got = GetFullPathNameA(path, MAX_PATH, full, nullptr);
+  return got != 0 && got < MAX_PATH;
+}
+
+bool sys_dirid(const char* path, SysDirId* id) {
+  HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool ok = GetFileInformationByHandle(h, &info) != 0 &&
+            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  CloseHandle(h);
+  if (!ok) return false;
+  id->volume = info.dwVolumeSerialNumber;
+  id->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}

@@ -90,10 +90,14 @@ def checker(changes, suppressed, log_file):
 def settings(name, opts, changes=None, warnings="", logo=True, suppressed=(), env=None,
              platforms=("posix", "win"), debug=("{O}D-",), log_file=None):
     """The options, then a log on standard output (or into log_file), then two
-    missing files."""
-    return case(name, args=list(opts) + list(debug) + ["x", "y"], env=env,
-                stdout="{~.*~}", stderr=warnings + ("{LOGO}\n" if logo else "") + MISSING,
-                code=254, platforms=platforms, check=checker(changes or {}, suppressed, log_file))
+    missing files. With subdirectories on, the compare is a multiple one: the
+    second spec is then a directory that need not exist, the first matches
+    nothing, and the run ends normally."""
+    subdirs = bool((changes or {}).get("S"))
+    specs, tail, code = (["x", "y{S}"], "", 0) if subdirs else (["x", "y"], MISSING, 254)
+    return case(name, args=list(opts) + list(debug) + specs, env=env,
+                stdout="{~.*~}", stderr=warnings + ("{LOGO}\n" if logo else "") + tail,
+                code=code, platforms=platforms, check=checker(changes or {}, suppressed, log_file))
 
 
 def warned(text):
@@ -157,9 +161,10 @@ CASES = [
     settings("a value followed by a switch", ["{O}W80B"],
              {"W": MORE + "({O}W80) only the first 80 characters of each line are compared",
               "B": ON["B"]}),
+    # A 32-bit process cannot hold records of this width (see cases_quibble_engine_log).
     settings("the widest width", ["{O}W2147483644"],
              {"W": MORE + "({O}W2147483644) only the first 2147483644 characters of each line"
-              " are compared"}),
+              " are compared"}, platforms=("posix",)),
     settings("look-ahead and resync", ["{O}L50,3"], look(50, 3)),
     settings("resync alone", ["{O}L,1"], look(100, 1)),
     settings("the smallest look-ahead above resync", ["{O}L4,2"], look(4, 2)),

@@ -13,6 +13,8 @@ table serves the native program and the Windows program under Wine:
   {BITS}  the word size of the build: 32 on Windows, 64 natively
   {SECS}  seconds with one decimal, as in time lines
   {TMP}   the case's working folder as the program sees it
+  {TS}    gemel's digit-group separator in the tests' locale: "," on Windows
+          (the user locale under Wine), none on POSIX (the C locale)
   {ANY}   any text within one line
   {~re~}  the regular expression re (for texts that vary from run to run)
   {{ }}   a literal brace
@@ -38,7 +40,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
          platforms=("posix", "win"), setup=None, check=None, expect_files=None,
-         stdin=None, timeout=60):
+         stdin=None, timeout=60, tty=None, stdout_to=None):
     """One end-to-end case.
 
     files: {relative path: str or bytes}; a path ending in "/" is a folder.
@@ -46,11 +48,18 @@ def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
     check(folder, platform, result): further checks; returns an error text or None.
     expect_files: {relative path: template} checked after the run.
     stdin: bytes fed to standard input (none by default).
+    tty: key presses typed on a terminal that is standard input (POSIX only): a list
+         of (seconds, bytes); each is typed that long after the one before, and one
+         of 0 seconds first is typed before the program starts. The program must
+         still run when a later key is typed, and leave the terminal's settings as
+         it found them. The terminal is the program's controlling terminal.
+    stdout_to: a path that standard output is written to instead of being
+      captured (for example /dev/full); stdout is then not checked.
     """
     return dict(name=name, args=list(args), files=files or {}, env=env or {},
                 stdout=stdout, stderr=stderr, code=code, platforms=tuple(platforms),
                 setup=setup, check=check, expect_files=expect_files or {},
-                stdin=stdin, timeout=timeout)
+                stdin=stdin, timeout=timeout, tty=tty, stdout_to=stdout_to)
 
 
 class Platform:
@@ -75,7 +84,7 @@ TOKEN = re.compile(r"\{\{|\}\}|\{([A-Z]+)\}|\{~(.*?)~\}")
 def render(template, plat, folder, as_regex):
     """Expands a template into a literal text or into a regular expression."""
     values = {"O": plat.optchar, "S": plat.sep, "BITS": str(plat.bits),
-              "TMP": plat.path_of(folder)}
+              "TMP": plat.path_of(folder), "TS": "," if plat.name == "win" else ""}
     patterns = {
         "LOGO": r"quibble%d 5\.13[ \n][^\n]*" % plat.bits,
         "SECS": r"\d+\.\d",
@@ -160,18 +169,32 @@ def run_case(c, plat, keep):
             cmd = [plat.wine] + cmd
             env["WINEDEBUG"] = "-all"
             env["WINEPREFIX"] = plat.wineprefix
-        try:
-            proc = subprocess.run(cmd, cwd=folder, env=env, capture_output=True,
-                                  input=c["stdin"] if c["stdin"] is not None else None,
-                                  stdin=None if c["stdin"] is not None else subprocess.DEVNULL,
-                                  timeout=c["timeout"])
-        except subprocess.TimeoutExpired:
-            return "timed out after %d s (a hang)" % c["timeout"]
+        if c["tty"]:
+            proc, tty_problem = run_on_terminal(cmd, folder, env, c["tty"], c["timeout"])
+            if proc is None:
+                return tty_problem
+        else:
+            tty_problem = None
+            sink = open(c["stdout_to"], "wb") if c["stdout_to"] else None
+            try:
+                proc = subprocess.run(
+                    cmd, cwd=folder, env=env,
+                    stdout=sink if sink else subprocess.PIPE, stderr=subprocess.PIPE,
+                    input=c["stdin"] if c["stdin"] is not None else None,
+                    stdin=None if c["stdin"] is not None else subprocess.DEVNULL,
+                    timeout=c["timeout"])
+            except subprocess.TimeoutExpired:
+                return "timed out after %d s (a hang)" % c["timeout"]
+            finally:
+                if sink:
+                    sink.close()
+            if sink:
+                proc.stdout = b""
         out, err = decode(proc.stdout), decode(proc.stderr)
         if plat.wine:
             out = out.replace("\r\n", "\n")
             err = err.replace("\r\n", "\n")
-        problems = []
+        problems = [tty_problem] if tty_problem else []
         if proc.returncode != c["code"]:
             problems.append("exit code %d, expected %d" % (proc.returncode, c["code"]))
         if not matches(c["stdout"], out, plat, folder):
@@ -198,6 +221,44 @@ def run_case(c, plat, keep):
     finally:
         if not keep:
             shutil.rmtree(folder, ignore_errors=True)
+
+
+def run_on_terminal(cmd, folder, env, keys, timeout):
+    """Runs cmd with a pseudo-terminal as standard input and types keys on it."""
+    import pty
+    import termios
+    import time
+    master, slave = pty.openpty()
+    try:
+        before = termios.tcgetattr(slave)
+        keys = list(keys)
+        if keys and keys[0][0] == 0:
+            os.write(master, keys.pop(0)[1])
+        # The terminal becomes the program's controlling terminal, so that a
+        # typed Ctrl-C reaches it as a signal.
+        take_tty = ("import fcntl, os, sys, termios; fcntl.ioctl(0, termios.TIOCSCTTY, 0); "
+                    "os.execvp(sys.argv[1], sys.argv[1:])")
+        proc = subprocess.Popen([sys.executable, "-c", take_tty] + cmd, cwd=folder, env=env,
+                                stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                start_new_session=True)
+        problem = None
+        for delay, data in keys:
+            time.sleep(delay)
+            if proc.poll() is not None and not problem:
+                problem = "the program ended before %r was typed" % (data,)
+            os.write(master, data)
+        try:
+            out, err = proc.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.communicate()
+            return None, "timed out after %d s (a hang)" % timeout
+        if termios.tcgetattr(slave) != before and not problem:
+            problem = "the terminal's settings were not restored"
+        return subprocess.CompletedProcess(cmd, proc.returncode, out, err), problem
+    finally:
+        os.close(master)
+        os.close(slave)
 
 
 def load_tables(program, only):

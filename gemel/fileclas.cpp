@@ -1,0 +1,174 @@
+#include "fileclas.h"
+
+#include "numfmt.h"
+
+namespace {
+
+// The error number left by the last file operation, as the run-time library
+// keeps it; CheckIoResult reads and clears it.
+int32_t IoResult = 0;
+
+const char kNoFile[] = "<nofile>";
+
+}  // namespace
+
+TFile::TFile(const std::string& name) : FileName(name) {}
+
+TFile::~TFile() {
+  if (IsOpen) Close();
+}
+
+bool TFile::Open(int32_t mode) {
+  if (IsOpen) Close();
+  if (FileName.empty() || FileName == kNoFile) {
+    Status = kStatusNoName;
+    return false;
+  }
+  Status = kStatusOk;
+  Mode = mode;
+  int32_t handle = 0, error = 0;
+  if (plat::OpenExisting(FileName, mode, handle, error)) {
+    Handle = handle;
+    IsOpen = true;
+  } else {
+    Status = plat::FileExists(FileName) ? kStatusOther : kStatusNotFound;
+    Handle = 0;
+    IsOpen = false;
+  }
+  return IsOpen;
+}
+
+bool TFile::Read(void* dest, uint32_t count) {
+  if (!IsOpen) {
+    Status = kStatusNotOpen;
+    return false;
+  }
+  uint32_t got = 0;
+  int32_t error = 0;
+  bool ok = plat::ReadBytes(Handle, dest, count, got, error);
+  IoResult = ok ? 0 : error;
+  Status = ok && got == count ? kStatusOk : kStatusReadError;
+  return Status == kStatusOk;
+}
+
+int64_t TFile::Size() {
+  if (!IsOpen) {
+    Status = kStatusNotOpen;
+    return 0;
+  }
+  int64_t size = 0;
+  int32_t error = 0;
+  IoResult = plat::SizeOf(Handle, size, error) ? 0 : error;
+  bool ok = IoResult == 0;
+  Status = CheckIoResult();
+  return ok ? size : -1;
+}
+
+bool TFile::Seek(int64_t offset, int32_t origin) {
+  if (!IsOpen) {
+    Status = kStatusNotOpen;
+    return false;
+  }
+  int64_t position = 0;
+  if (!plat::SeekTo(Handle, offset, origin, position) || position < 0) {
+    Status = kStatusSeekError;
+    return false;
+  }
+  Status = kStatusOk;
+  return true;
+}
+
+bool TFile::Close() {
+  if (IsOpen) plat::CloseFile(Handle);
+  IsOpen = false;
+  return true;
+}
+
+uint8_t TFile::MapError(int32_t error) {
+  switch (error) {
+    case 0:
+      return 0;
+    case 2:
+      return 4;
+    case 3:
+      return 5;
+    case 4:
+      return 6;
+    case 5:
+      return 7;
+    case 6:
+      return 8;
+    case 7:
+      return 9;
+    case 12:
+      return 11;
+    case 15:
+      return 12;
+    case 32:
+      return 13;
+    case 33:
+      return 14;
+    case 37:
+      return 15;
+    case 150:
+      return 27;
+    default:
+      return 16;
+  }
+}
+
+uint8_t TFile::CheckIoResult() {
+  int32_t error = IoResult;
+  IoResult = 0;
+  return MapError(error);
+}
+
+std::string ShortenFull(const std::string& full, int32_t maximum, char sep) {
+  if (maximum >= static_cast<int32_t>(full.size())) return full;
+  auto isDelim = [sep](char c) { return c == sep || (sep == '\\' && c == ':'); };
+  size_t cut = full.size();
+  while (cut > 0 && !isDelim(full[cut - 1])) --cut;
+  std::string d = full.substr(0, cut);
+  const std::string f = full.substr(cut);
+  const int64_t limit = int64_t{maximum} - static_cast<int64_t>(f.size());
+  auto tooLong = [&] { return static_cast<int64_t>(d.size()) > limit; };
+
+  // Fold directory names into "..", innermost first. Positions count from 1;
+  // a separator right after another (the start of a network name) is no
+  // fold point.
+  size_t a = d.size();
+  for (size_t b = a - (a > 0 ? 1 : 0); tooLong() && b > 1; --b) {
+    if (d[b - 1] == sep && d[b - 2] != sep) {
+      d.replace(b, a - b - 1, "..");
+      a = b;
+    }
+  }
+
+  // Still too long: collapse the runs of folds into one "...".
+  if (tooLong()) {
+    const std::string twoFolds = std::string(1, sep) + ".." + sep + "..";
+    const std::string oneFold = std::string(1, sep) + "..";
+    size_t p = d.find(twoFolds);
+    if (p != std::string::npos) {
+      for (size_t at; (at = d.find(twoFolds)) != std::string::npos;) d.erase(at, twoFolds.size());
+      for (size_t at; (at = d.find(oneFold)) != std::string::npos;) d.erase(at, oneFold.size());
+      d.insert(p, std::string(1, sep) + "...");
+    }
+  }
+  return d + f;
+}
+
+std::string Shorten(const std::string& name, int32_t maximum) {
+  if (name == kNoFile) return name;
+  return ShortenFull(plat::FullPath(name), maximum, plat::kPathSep);
+}
+
+std::string SizeText(int64_t bytes, const plat::NumberMarks& marks) {
+  if (bytes < 1024) return FormatNumber(static_cast<double>(bytes), 0, true, marks) + " B";
+  if (bytes < 1024000) {
+    return FormatNumber(static_cast<double>(bytes) / 1024, 0, true, marks) + " KB";
+  }
+  return FormatNumber(static_cast<double>(bytes) / 1048576, 1, true, marks) + " MB";
+}
+
+std::string SizeText(int64_t bytes) { return SizeText(bytes, plat::LocaleMarks()); }

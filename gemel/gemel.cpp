@@ -1,0 +1,162 @@
+#include "gemel.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "bdtimer.h"
+#include "fileclas.h"
+#include "numfmt.h"
+#include "pairverify.h"
+#include "platform.h"
+#include "relinfo.h"
+#include "treelist.h"
+#include "w32crt.h"
+
+namespace {
+
+const unsigned kBeepWarning = 0x30;
+const unsigned kBeepOk = 0;
+
+const char* const kUsage[] = {
+    "Gemel is a file compare utility that compares two complete subdirectories",
+    "or drives including all subdirectories. It also measures the time and shows",
+    "the data transfer rate.",
+    "",
+    "Usage:   Gemel <path1> <path2>",
+    "  <path1> and <path2> are fully qualified path names. UNC allowed.",
+    "  Use trailing backslashes ('\\') to indicate directories.",
+    "Example: Gemel c:\\xyz\\ d:\\xyz1\\",
+    "  This compares recursively all files c:\\xyz with all files in d:\\xyz1",
+    "",
+    "Gemel halts on data mismatch or read errors and returns ErrorCode 1 for",
+    "batch or Make-file handling.",
+    "",
+    "Press any key to quit Marlin Gemel.",
+};
+
+void Out(const std::string& text) { std::fputs(text.c_str(), stdout); }
+
+// A status line that replaces whatever progress text stands on the line.
+void PaddedLine(const std::string& text) { Out(Padded(text) + "\r\n"); }
+
+int Usage() {
+  for (const char* line : kUsage) Out(std::string(line) + "\n");
+  std::fflush(stdout);
+  // Without a console there is no key to wait for.
+  if (!plat::InputIsConsole()) return kExitFailed;
+  while (KeyPressed()) ReadKey();
+  ReadKey();
+  return kExitFailed;
+}
+
+// The first prefix of args[from..] (words joined by blanks) that names an
+// existing file; sets next to the argument after it. Empty when none does.
+std::string RebuildPath(const std::vector<std::string>& args, size_t from, size_t& next) {
+  std::string text;
+  for (size_t k = from; k < args.size(); ++k) {
+    if (!text.empty()) text += ' ';
+    text += args[k];
+    std::string converted = OemArgument(text);
+    if (plat::FileExists(converted)) {
+      next = k + 1;
+      return converted;
+    }
+  }
+  next = args.size();
+  return std::string();
+}
+
+void EjectCheck(const std::string& path) {
+  std::string drive;
+  if (!plat::CdromDrive(path, drive)) return;
+  Out("Ejecting CD-ROM in " + drive + " ... ");
+  std::fflush(stdout);
+  WaitMs(2500, true);
+  Out(EjectMedia(path, true) ? "OK.\n" : "failed (drive busy).\n");
+}
+
+void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
+  const int64_t e = runTimer.Elapsed();
+  Out(std::to_string(n) + " files with a total of " + SizeText(totalBytes) + " compared within " +
+      FormatFixed(static_cast<double>(e) / 1000, 1) + " seconds.\n");
+  if (e > 100) {
+    Out("Average transfer speed over all files (without browsing): " +
+        FormatFixed(static_cast<double>(totalBytes) / 1.024 / static_cast<double>(e), 1) +
+        " KB/sec\n");
+  }
+  EjectCheck(Path1);
+  EjectCheck(Path2);
+  Out("File compares successfully completed at " + plat::LongTimeNow() + ".\n");
+  std::fflush(stdout);
+  plat::MessageBeep(kBeepOk);
+}
+
+bool HasWildcard(const std::string& path) {
+  return NamePart(path).find_first_of("*?") != std::string::npos;
+}
+
+}  // namespace
+
+bool EjectMedia(const std::string& path, bool eject) { return plat::EjectMedia(path, eject); }
+
+int GemelMain(const std::vector<std::string>& args) {
+  Out("\nMarlin File Compare R" + ReleaseText() + "\n\n");
+  if (args.size() < 2) return Usage();
+  if (args.size() == 2) {
+    Path1 = OemArgument(args[0]);
+    Path2 = OemArgument(args[1]);
+  } else {
+    // A path with blanks given without quotes arrives as several words.
+    size_t next = 0;
+    Path1 = RebuildPath(args, 0, next);
+    Path2 = Path1.empty() ? std::string() : RebuildPath(args, next, next);
+  }
+
+  std::vector<std::string> fileList;
+  TBdTimer runTimer;
+
+  if (plat::DirectoryExists(Path1)) {
+    if (Path1.back() != plat::kPathSep) Path1 += plat::kPathSep;
+    // An empty second path stands for the current directory.
+    if (Path2.empty()) Path2 = ".";
+    if (Path2.back() != plat::kPathSep) Path2 += plat::kPathSep;
+    Path1 += plat::kAllMask;
+    Path2 += plat::kAllMask;
+  } else if (!plat::FileExists(Path1) && !HasWildcard(Path1)) {
+    Out("File 1 open error \"" + Path1 + "\"\n");
+    return kExitFailed;
+  }
+  Dir2 = DirPart(Path2);
+  PathDepth = 0;
+  for (char c : Path1) PathDepth += c == plat::kPathSep;
+
+  ListTree(Path1, fileList, ShowBrowsing);
+
+  runTimer.Start(0);
+  int64_t totalBytes = 0;
+  const size_t n = fileList.size();
+  for (size_t i = 1; i <= n; ++i) {
+    const std::string& entry = fileList[i - 1];
+    float pairRate = 0;
+    int64_t pairSize = 0;
+    if (!ComparePair(entry, PartnerName(entry), pairRate, pairSize)) {
+      PaddedLine("*********** Files are NOT identical! ***********");
+      Out("\n\n");
+      std::fflush(stdout);
+      plat::MessageBeep(kBeepWarning);
+      return kExitFailed;
+    }
+    totalBytes += pairSize;
+    if (n == 1) {
+      PaddedLine("Files identical (" + FormatNumber(pairRate, 1, false) + " KB/sec).");
+    } else {
+      PaddedLine("Files identical (file #" + FormatNumber(static_cast<double>(i), 0, true) +
+                 " of " + FormatNumber(static_cast<double>(n), 0, true) + ", " +
+                 FormatNumber(pairRate, 1, true) + " KB/sec).");
+    }
+    Out("\n");
+  }
+  if (n > 1) ClosingBlock(n, totalBytes, runTimer);
+  std::fflush(stdout);
+  return kExitIdentical;
+}

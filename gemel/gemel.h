@@ -1,0 +1,17 @@
+// The program body of gemel: banner, usage screen, the two paths, the loop
+// over the listed pairs, the totals and the exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Exit codes.
+inline constexpr int kExitIdentical = 0;
+inline constexpr int kExitFailed = 1;
+
+// Runs gemel with its command-line arguments (without the program name) and
+// returns the exit code.
+int GemelMain(const std::vector<std::string>& args);
+
+// Asks the drive of path to eject its medium; true when it accepted.
+bool EjectMedia(const std::string& path, bool eject);

@@ -1,0 +1,20 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "gemel.h"
+#include "platform.h"
+
+int main(int argc, char** argv) {
+  plat::AppInitialize();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    return GemelMain(args);
+  } catch (const std::exception& e) {
+    // The one error raised on purpose: console input that cannot be read.
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", e.what());
+    return kExitFailed;
+  }
+}

@@ -1,0 +1,132 @@
+#include "pairverify.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "bdtimer.h"
+#include "fileclas.h"
+#include "numfmt.h"
+#include "platform.h"
+
+namespace {
+
+// Read access; other processes may read and write meanwhile.
+const int32_t kShareAllRead = 0x40;
+
+void Out(const std::string& text) { std::fputs(text.c_str(), stdout); }
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// Word k of a block: bytes 4k to 4k+3, little-endian.
+uint32_t WordAt(const unsigned char* block, int32_t k) {
+  const unsigned char* p = block + 4 * k;
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+std::string WordPair(const unsigned char* b1, const unsigned char* b2, int32_t k) {
+  char line[32];
+  std::snprintf(line, sizeof line, "$%8.8X | $%8.8X\n", static_cast<unsigned>(WordAt(b1, k)),
+                static_cast<unsigned>(WordAt(b2, k)));
+  return line;
+}
+
+// KB per second of pos bytes since the timer started; 0 within the first tick.
+float Rate(const TBdTimer& timer, int64_t pos) {
+  float t = static_cast<float>(timer.Elapsed());
+  return t > 0 ? static_cast<float>(static_cast<double>(pos) / (1.024 * t)) : 0.0f;
+}
+
+// The first differing word of two blocks of words words (positions from 1),
+// or 0 when they agree.
+int32_t FirstDifference(const unsigned char* b1, const unsigned char* b2, int32_t words) {
+  if (std::memcmp(b1, b2, static_cast<size_t>(words) * 4) == 0) return 0;
+  for (int32_t k = 0; k < words; ++k) {
+    if (WordAt(b1, k) != WordAt(b2, k)) return k + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool ComparePair(const std::string& first, const std::string& second, float& pairRate,
+                 int64_t& pairSize) {
+  Out("Comparing " + Quoted(Shorten(first, 30)) + " and " + Quoted(Shorten(second, 30)) + "\n");
+  pairRate = 0;
+  TFile file1(first);
+  if (!file1.Open(kShareAllRead)) {
+    Out("File 1 open error " + Quoted(first) + "\n");
+    return false;
+  }
+  TFile file2(second);
+  if (!file2.Open(kShareAllRead)) {
+    Out("\nFile 2 open error " + Quoted(second) + "\n");
+    return false;
+  }
+  const int64_t size1 = file1.Size();
+  const int64_t size2 = file2.Size();
+  if (size1 != size2) {
+    Out("File size mismatch: " + SizeText(size1) + " <> " + SizeText(size2) + "\n");
+    return false;
+  }
+  const int64_t size = size1;
+  pairSize = size;
+  int64_t pos = 0;
+  bool ok = true;
+  TBdTimer progressTimer, rateTimer;
+  progressTimer.Start(0);
+  rateTimer.Start(0);
+  if (size <= 0) return ok;
+
+  std::vector<unsigned char> buffer1(CompareBlockSize), buffer2(CompareBlockSize);
+  unsigned char* b1 = buffer1.data();
+  unsigned char* b2 = buffer2.data();
+  while (pos < size) {
+    if (progressTimer.Expired(true)) {
+      pairRate = Rate(rateTimer, pos);
+      Out("File Size: " + SizeText(size) + ", " +
+          FormatNumber(static_cast<double>(pos) / static_cast<double>(size) * 100, 0, true) +
+          " % complete (" + FormatNumber(pairRate, 1, true) + " KB/sec)\r");
+      std::fflush(stdout);
+      progressTimer.Start(250);
+    }
+    plat::ProcessMessages();
+    const int32_t chunk =
+        pos + CompareBlockSize > size ? static_cast<int32_t>(size - pos) : CompareBlockSize;
+    const int32_t words = (chunk + 3) / 4;
+    plat::ProcessMessages();
+    if (!file1.Read(b1, static_cast<uint32_t>(chunk))) {
+      Out("Error reading " + Quoted(first) + "\n");
+      ok = false;
+      break;
+    }
+    plat::ProcessMessages();
+    if (!file2.Read(b2, static_cast<uint32_t>(chunk))) {
+      Out("Error reading " + Quoted(second) + "\n");
+      ok = false;
+      break;
+    }
+    plat::ProcessMessages();
+    // A short last block compares its partial word against zero padding in
+    // both buffers.
+    std::memset(b1 + chunk, 0, static_cast<size_t>(words) * 4 - chunk);
+    std::memset(b2 + chunk, 0, static_cast<size_t>(words) * 4 - chunk);
+    if (int32_t i = FirstDifference(b1, b2, words)) {
+      Out("\nData mismatch error at long index: " +
+          FormatNumber(static_cast<double>(pos / 4 + (i - 1)), 0, true) + "\n");
+      if (i > 1) Out(WordPair(b1, b2, i - 2));
+      Out(WordPair(b1, b2, i - 1));
+      if (i < words) Out(WordPair(b1, b2, i));
+      plat::MessageBeep(0x30);
+      return false;
+    }
+    pos += chunk;
+  }
+  pairRate = Rate(rateTimer, pos);
+  Out(FormatNumber(static_cast<double>(pos) / static_cast<double>(size) * 100, 0, false) + " % (" +
+      FormatNumber(pairRate, 1, false) + " KB/sec)\r");
+  std::fflush(stdout);
+  return ok;
+}
+
+std::string OemArgument(const std::string& text) { return plat::OemToAnsiText(text); }

@@ -1,0 +1,409 @@
+// POSIX form of gemel's platform services: "/" paths, the terminal for key
+// input, the environment's locale, and the CD-ROM ioctl for the eject.
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#if defined(__linux__)
+#include <linux/cdrom.h>
+#endif
+
+#include "platform.h"
+
+namespace plat {
+
+const char kPathSep = '/';
+const char* const kAllMask = "*";
+
+bool IsDirDelim(char c) { return c == '/'; }
+
+namespace {
+
+NumberMarks marks{".", ""};
+
+// Windows system error numbers for the errno values that have a counterpart.
+int32_t WinError(int e) {
+  switch (e) {
+    case 0:
+      return 0;
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return 5;
+    case EBADF:
+      return 6;
+    case ETXTBSY:
+      return 32;
+    case ENXIO:
+    case ENODEV:
+      return 15;
+    default:
+      return -e;  // no counterpart: never one of the mapped numbers
+  }
+}
+
+// "*" any run of characters, "?" one character, everything else itself.
+bool WildMatch(const char* mask, const char* name) {
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*mask == '?' || (*mask != '*' && *mask == *name)) {
+      ++mask;
+      ++name;
+    } else if (*mask == '*') {
+      star = mask++;
+      resume = name;
+    } else if (star) {
+      mask = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*mask == '*') ++mask;
+  return *mask == 0;
+}
+
+// The terminal settings to put back when a signal ends the program while the
+// terminal is in non-canonical mode (Ctrl-C during the key wait).
+termios savedTerminal;
+volatile sig_atomic_t terminalIsRaw = 0;
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RestoreTerminalAndEnd(int sig) {
+  if (terminalIsRaw) tcsetattr(0, TCSANOW, &savedTerminal);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// Runs fn with the terminal of standard input in non-canonical mode without
+// echo, and restores its settings afterwards.
+template <typename Fn>
+bool WithRawTerminal(cc_t vmin, Fn fn) {
+  if (tcgetattr(0, &savedTerminal) != 0) return false;
+  termios raw = savedTerminal;
+  raw.c_lflag &= ~(ICANON | ECHO);
+  raw.c_cc[VMIN] = vmin;
+  raw.c_cc[VTIME] = 0;
+  struct sigaction restore = {}, previous[4];
+  restore.sa_handler = RestoreTerminalAndEnd;
+  sigemptyset(&restore.sa_mask);
+  for (int i = 0; i < 4; ++i) sigaction(kEndingSignals[i], &restore, &previous[i]);
+  terminalIsRaw = 1;
+  bool ok = tcsetattr(0, TCSANOW, &raw) == 0 && fn();
+  tcsetattr(0, TCSANOW, &savedTerminal);
+  terminalIsRaw = 0;
+  for (int i = 0; i < 4; ++i) sigaction(kEndingSignals[i], &previous[i], nullptr);
+  return ok;
+}
+
+bool InputWaiting(int timeoutMs) {
+  pollfd p{0, POLLIN, 0};
+  return poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN);
+}
+
+}  // namespace
+
+void AppInitialize() {
+  std::setlocale(LC_ALL, "");
+  const lconv* lc = std::localeconv();
+  marks.decimal = lc->decimal_point && *lc->decimal_point ? lc->decimal_point : ".";
+  marks.thousands = lc->thousands_sep ? lc->thousands_sep : "";
+  // Numbers are formatted by gemel itself; the C library keeps the full stop.
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+void ProcessMessages() {}
+
+uint32_t TickCount() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                               static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+}
+
+bool InputIsConsole() { return isatty(0) == 1; }
+
+bool KeyPressed() {
+  sched_yield();
+  bool waiting = false;
+  WithRawTerminal(0, [&] {
+    waiting = InputWaiting(0);
+    return true;
+  });
+  return waiting;
+}
+
+bool ReadKey(char& key) {
+  return WithRawTerminal(1, [&] {
+    unsigned char c;
+    if (read(0, &c, 1) != 1) return false;
+    key = static_cast<char>(c);
+    if (c == 0x1b && InputWaiting(30)) {
+      // A function or arrow key: its escape sequence stands for one key
+      // without a character.
+      unsigned char rest[32];
+      while (InputWaiting(0) && read(0, rest, sizeof rest) > 0) {
+      }
+      key = 0;
+    }
+    return true;
+  });
+}
+
+void MessageBeep(unsigned) {
+  if (isatty(2) == 1) {
+    (void)!write(2, "\a", 1);
+  }
+}
+
+std::string OemToAnsiText(const std::string& text) { return text; }
+
+const NumberMarks& LocaleMarks() { return marks; }
+
+std::string LongTimeNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local;
+  localtime_r(&now, &local);
+  char buf[128];
+  size_t n = std::strftime(buf, sizeof buf, "%X", &local);
+  return std::string(buf, n);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return;
+  std::vector<DirItem> found;
+  while (dirent* e = readdir(d)) {
+    const char* name = e->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    if (!WildMatch(mask.c_str(), name)) continue;
+    struct stat st;  // links are followed; dangling ones fail here
+    if (stat((dir + name).c_str(), &st) != 0) continue;
+    uint32_t attr;
+    if (S_ISDIR(st.st_mode)) {
+      attr = kAttrDirectory;
+    } else if (S_ISREG(st.st_mode)) {
+      attr = 0x20;
+    } else {
+      continue;  // FIFOs, sockets and devices are never listed
+    }
+    if (name[0] == '.') attr |= 0x02;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= 0x01;
+    found.push_back({name, attr});
+  }
+  closedir(d);
+  std::sort(found.begin(), found.end(),
+            [](const DirItem& a, const DirItem& b) { return a.name < b.name; });
+  out.insert(out.end(), found.begin(), found.end());
+}
+
+bool IdentifyDir(const std::string& path, DirIdentity& id) {
+  struct stat st;
+  if (stat(path.empty() ? "." : path.c_str(), &st) != 0) return false;
+  id.volume = static_cast<uint64_t>(st.st_dev);
+  id.index = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+std::string FullPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::string in = path;
+  if (in[0] != '/') {
+    std::string cwd;
+    for (size_t size = 256;; size *= 2) {
+      std::vector<char> buf(size);
+      if (getcwd(buf.data(), size)) {
+        cwd = buf.data();
+        break;
+      }
+      if (errno != ERANGE) break;
+    }
+    in = cwd + "/" + in;
+  }
+  // Fold "." and ".." and repeated separators, as text.
+  std::vector<std::string> parts;
+  std::stringstream ss(in);
+  std::string part;
+  while (std::getline(ss, part, '/')) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const auto& p : parts) out += "/" + p;
+  bool trailing = in.back() == '/' || in.ends_with("/.") || in.ends_with("/..");
+  if (out.empty() || trailing) out += "/";
+  return out;
+}
+
+std::string NetworkForm(const std::string& fullPath) { return fullPath; }
+
+std::string ShortForm(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? path : std::string();
+}
+
+bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_t& error) {
+  static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
+  // Non-blocking, so that a FIFO never holds the open; only regular files
+  // are taken.
+  int fd = open(name.c_str(), access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = WinError(errno);
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = 2;
+    close(fd);
+    return false;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  handle = fd;
+  return true;
+}
+
+bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got, int32_t& error) {
+  got = 0;
+  char* p = static_cast<char*>(dest);
+  while (got < count) {
+    ssize_t n = read(handle, p + got, count - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = WinError(errno);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<uint32_t>(n);
+  }
+  return true;
+}
+
+bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
+  static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (origin < 0 || origin > 2) return false;
+  off_t r = lseek(handle, static_cast<off_t>(offset), whence[origin]);
+  if (r < 0) return false;
+  position = r;
+  return true;
+}
+
+bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) {
+    error = WinError(errno);
+    return false;
+  }
+  size = st.st_size;
+  return true;
+}
+
+void CloseFile(int32_t handle) { close(handle); }
+
+namespace {
+
+// The mount point and device of the file system that holds path, from the
+// kernel's mount table; false when it cannot be found.
+bool MountOf(const std::string& path, std::string& mountPoint, std::string& device,
+             unsigned& devMajor) {
+  std::string probe = path;
+  struct stat st;
+  while (stat(probe.empty() ? "." : probe.c_str(), &st) != 0) {
+    size_t cut = probe.find_last_of('/', probe.size() > 1 ? probe.size() - 2 : 0);
+    if (probe.empty() || cut == std::string::npos) {
+      probe.clear();
+      if (stat(".", &st) != 0) return false;
+      break;
+    }
+    probe.resize(cut + 1);
+  }
+  std::ifstream info("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(info, line)) {
+    std::istringstream ls(line);
+    std::string id, parent, majmin, root, mnt;
+    ls >> id >> parent >> majmin >> root >> mnt;
+    unsigned ma = 0, mi = 0;
+    if (std::sscanf(majmin.c_str(), "%u:%u", &ma, &mi) != 2) continue;
+    if (ma != major(st.st_dev) || mi != minor(st.st_dev)) continue;
+    size_t dash = line.find(" - ");
+    if (dash == std::string::npos) continue;
+    std::istringstream tail(line.substr(dash + 3));
+    std::string fstype;
+    tail >> fstype >> device;
+    mountPoint = mnt;
+    devMajor = ma;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CdromDrive(const std::string& path, std::string& drive) {
+  std::string mnt, dev;
+  unsigned devMajor = 0;
+  if (!MountOf(path, mnt, dev, devMajor)) return false;
+  // Major number 11: the SCSI CD-ROM driver, which serves every optical drive.
+  if (devMajor != 11) return false;
+  drive = mnt;
+  return true;
+}
+
+bool EjectMedia(const std::string& path, bool eject) {
+#if defined(__linux__)
+  std::string mnt, dev;
+  unsigned devMajor = 0;
+  if (!MountOf(path, mnt, dev, devMajor)) return false;
+  int fd = open(dev.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ioctl(fd, eject ? CDROMEJECT : CDROMCLOSETRAY, 0) == 0;
+  close(fd);
+  return ok;
+#else
+  (void)path;
+  (void)eject;
+  return false;
+#endif
+}
+
+}  // namespace plat

@@ -1,0 +1,108 @@
+#include "treelist.h"
+
+#include <cstdio>
+
+#include "fileclas.h"
+#include "numfmt.h"
+#include "platform.h"
+
+std::string Path1;
+std::string Path2;
+std::string Dir2;
+int32_t PathDepth = 0;
+
+namespace {
+
+const size_t kLineWidth = 79;
+
+void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCallback callback,
+                std::vector<plat::DirIdentity>& ancestors) {
+  const std::string dir = DirPart(path);
+  const std::string mask = NamePart(path);
+  if (callback) callback(dir, static_cast<int32_t>(list.size()));
+  std::vector<plat::DirItem> entries;
+  plat::ListEntries(dir, mask, entries);
+  std::vector<std::string> subdirs;
+  for (const auto& e : entries) {
+    if (e.attr & plat::kAttrDirectory) {
+      if (e.name[0] != '.') subdirs.push_back(dir + e.name);
+    } else if (!(e.attr & plat::kAttrVolume)) {
+      list.push_back(dir + e.name);
+    }
+  }
+  for (const auto& sub : subdirs) {
+    plat::DirIdentity id;
+    bool known = plat::IdentifyDir(sub, id);
+    if (known) {
+      bool cycle = false;
+      for (const auto& up : ancestors) cycle = cycle || up == id;
+      if (cycle) continue;
+      ancestors.push_back(id);
+    }
+    ListTreeIn(sub + plat::kPathSep + mask, list, callback, ancestors);
+    if (known) ancestors.pop_back();
+  }
+}
+
+}  // namespace
+
+std::string DirPart(const std::string& path) {
+  size_t cut = path.size();
+  while (cut > 0 && !plat::IsDirDelim(path[cut - 1])) --cut;
+  return path.substr(0, cut);
+}
+
+std::string NamePart(const std::string& path) { return path.substr(DirPart(path).size()); }
+
+std::string Padded(const std::string& text) {
+  return text.size() < kLineWidth ? text + std::string(kLineWidth - text.size(), ' ') : text;
+}
+
+void ListTree(const std::string& path, std::vector<std::string>& list, TDirCallback callback) {
+  std::vector<plat::DirIdentity> ancestors;
+  plat::DirIdentity top;
+  if (plat::IdentifyDir(DirPart(path), top)) ancestors.push_back(top);
+  ListTreeIn(path, list, callback, ancestors);
+}
+
+void ShowBrowsing(const std::string& dir, int32_t count) {
+  const std::string countText = " (" + FormatNumber(count, 0, true) + ")";
+  const std::string head = "Browsing ";
+  const int32_t width = static_cast<int32_t>(kLineWidth - head.size() - countText.size());
+  // An empty directory part is the current directory.
+  const std::string shown = dir.empty() ? std::string(".") + plat::kPathSep : dir;
+  std::string line = Padded(head + Shorten(shown, width) + countText) + "\r";
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+std::string PartnerName(const std::string& entry) {
+  if (SamePath(entry, Path1)) return Path2;
+  std::string rest = entry;
+  if (PathDepth > 0) {
+    int32_t seen = 0;
+    for (size_t i = 0; i < entry.size(); ++i) {
+      if (entry[i] == plat::kPathSep && ++seen == PathDepth) {
+        rest = entry.substr(i + 1);
+        break;
+      }
+    }
+  }
+  return Dir2 + rest;
+}
+
+std::string NormalizePath(const std::string& path) {
+  const std::string name = NamePart(path);
+  const bool wildcard = name.find_first_of("*?") != std::string::npos;
+  std::string base = wildcard ? DirPart(path) : path;
+  base = plat::NetworkForm(plat::FullPath(base));
+  base = plat::ShortForm(base);
+  for (char& c : base) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return wildcard ? base + name : base;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return NormalizePath(a) == NormalizePath(b);
+}

@@ -1,0 +1,39 @@
+// The listing of the first tree and the pairing of each listed file with its
+// counterpart under the second path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The run's paths, as the program body sets them up: the first and second
+// path (in a directory run each ends with a separator and the every-entry
+// mask), the directory part of Path2, and the count of separators in Path1.
+extern std::string Path1;
+extern std::string Path2;
+extern std::string Dir2;
+extern int32_t PathDepth;
+
+using TDirCallback = void (*)(const std::string& dir, int32_t count);
+
+// Appends the full names of the files that path (directory part and mask)
+// covers, depth first, each directory's own files before its subdirectories.
+// Subdirectories whose names begin with "." are not descended, nor is one
+// already on the way down from the start (a link back up the tree).
+void ListTree(const std::string& path, std::vector<std::string>& list, TDirCallback callback);
+
+// The "Browsing" status line for one directory, ended by a carriage return.
+void ShowBrowsing(const std::string& dir, int32_t count);
+
+// The name under the second path that pairs with a listed file.
+std::string PartnerName(const std::string& entry);
+
+bool SamePath(const std::string& a, const std::string& b);
+std::string NormalizePath(const std::string& path);
+
+// Everything up to and including the last delimiter of path, and the rest.
+std::string DirPart(const std::string& path);
+std::string NamePart(const std::string& path);
+
+// A status line padded with blanks to 79 characters.
+std::string Padded(const std::string& text);

@@ -1,0 +1,161 @@
+// Line input through a block buffer of our own per file.
+#include "lineread.h"
+
+#include <cstring>
+
+#include "options.h"
+#include "swenvs.h"
+
+int pairTruncated = 0;
+int64_t maxChopped = 0;
+
+namespace {
+
+constexpr size_t blockSize = 64 * 1024;
+
+// What has been read from a file but not yet taken into lines.
+struct InputBlock {
+  unsigned char data[blockSize];
+  size_t pos;  // next byte to take
+  size_t end;  // bytes held
+  bool eof;    // the file has given everything
+};
+
+InputBlock inputA;
+InputBlock inputB;
+
+InputBlock* inputOf(const LookAhead* buffer) { return buffer == &buffB ? &inputB : &inputA; }
+
+// Refills an empty block; false at the end of the file. A read error ends the program.
+bool fill(InputBlock* in, LookAhead* buffer) {
+  if (in->eof) return false;
+  size_t n = fread(in->data, 1, blockSize, buffer->file);
+  if (n == 0) {
+    if (ferror(buffer->file))
+      hvr_failure(KIND_FAILURE, EXIT_NOTFOUND, "read error in %s", buffer->name);
+    in->eof = true;
+    return false;
+  }
+  in->pos = 0;
+  in->end = n;
+  return true;
+}
+
+// Reads one chunk of up to op.width bytes; returns the number read.
+size_t readChunk(InputBlock* in, LookAhead* buffer, unsigned char* dest) {
+  size_t want = static_cast<size_t>(op.width);
+  size_t got = 0;
+  while (got < want && (in->pos < in->end || fill(in, buffer))) {
+    size_t n = in->end - in->pos;
+    if (n > want - got) n = want - got;
+    memcpy(dest + got, in->data + in->pos, n);
+    in->pos += n;
+    got += n;
+  }
+  return got;
+}
+
+// Reads one text line: stores its first op.width bytes and returns the
+// length of the whole line without its line feed, or -1 at the end of the file.
+int64_t readText(InputBlock* in, LookAhead* buffer, unsigned char* dest) {
+  size_t width = static_cast<size_t>(op.width);
+  size_t stored = 0;
+  int64_t total = 0;
+  if (in->pos == in->end && !fill(in, buffer)) return -1;
+  for (;;) {
+    const unsigned char* p = in->data + in->pos;
+    size_t avail = in->end - in->pos;
+    const void* lf = memchr(p, '\n', avail);
+    size_t n =
+        lf != nullptr ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - p) : avail;
+    if (stored < width) {
+      size_t take = n < width - stored ? n : width - stored;
+      memcpy(dest + stored, p, take);
+      stored += take;
+    }
+    total += static_cast<int64_t>(n);
+    in->pos += n;
+    if (lf != nullptr) {
+      ++in->pos;
+      break;
+    }
+    if (!fill(in, buffer)) break;
+  }
+  return total;
+}
+
+// Builds the key from the text: runs of white space become one blank under /B,
+// capitals become small letters under /I. dest may be the text itself.
+int buildKey(const unsigned char* text, int textLen, unsigned char* dest) {
+  int k = 0;
+  bool blank = false;  // the last byte written is a blank standing for white space
+  for (int i = 0; i < textLen; ++i) {
+    unsigned char c = text[i];
+    if (op.collapseBlanks && isWhiteByte(c)) {
+      if (!blank) dest[k++] = ' ';
+      blank = true;
+    } else {
+      dest[k++] = op.ignoreCase ? foldByte(c) : c;
+      blank = false;
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+void resetReader(LookAhead* buffer) {
+  InputBlock* in = inputOf(buffer);
+  in->pos = 0;
+  in->end = 0;
+  in->eof = buffer->file == nullptr;
+}
+
+int readLine(LookAhead* buffer) {
+  if (buffer->atEof) return 0;
+  InputBlock* in = inputOf(buffer);
+  LineRecord* r = buffer->slots[buffer->used];
+  if (op.binary) {
+    size_t n = readChunk(in, buffer, r->text);
+    if (n == 0) {
+      buffer->atEof = 1;
+      return 0;
+    }
+    ++buffer->linesRead;
+    r->textLen = static_cast<int>(n);
+  } else {
+    for (;;) {
+      int64_t total = readText(in, buffer, r->text);
+      if (total < 0) {
+        buffer->atEof = 1;
+        return 0;
+      }
+      ++buffer->linesRead;
+      int64_t len = total;
+      if (total > op.width) {
+        int64_t cut = total - op.width;
+        len = op.width;
+        pairTruncated = 1;
+        hvr_warning(0, "%s line %lu: last %lld char%s chopped", buffer->name,
+                    static_cast<unsigned long>(buffer->linesRead), static_cast<long long>(cut),
+                    cut == 1 ? "" : "s");
+        if (cut > maxChopped) maxChopped = cut;
+      }
+      while (len > 0 && isWhiteByte(r->text[len - 1])) --len;
+      r->text[len] = '\0';
+      r->textLen = static_cast<int>(len);
+      if (!op.ignoreEmpty || len != 0) break;
+    }
+  }
+  if (op.collapseBlanks || op.ignoreCase) {
+    r->keyLen = buildKey(r->text, r->textLen, r->key);
+    if (!op.binary) r->key[r->keyLen] = '\0';
+    // Built over the text (/M): the report shows the massaged line.
+    if (r->key == r->text) r->textLen = r->keyLen;
+  } else {
+    r->keyLen = r->textLen;
+  }
+  r->lineNum = buffer->linesRead;
+  ++buffer->used;
+  return 1;
+}

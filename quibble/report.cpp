@@ -1,0 +1,110 @@
+// The difference report, in the traditional style or the UNIX style, on
+// standard output.
+#include "report.h"
+
+#include <cstdio>
+
+#include "options.h"
+
+namespace {
+
+unsigned long numAt(const LookAhead* buffer, int slot) {
+  return static_cast<unsigned long>(buffer->slots[slot]->lineNum);
+}
+
+// The number of the line behind which the other file's lines go: the line
+// before the window's first, or the last line read when the window is empty.
+unsigned long before(const LookAhead* buffer) {
+  return buffer->used > 0 ? numAt(buffer, 0) - 1 : static_cast<unsigned long>(buffer->linesRead);
+}
+
+// Writes the number of the first line of a part, and ",last" when it has more than one.
+void range(const LookAhead* buffer, int n) {
+  printf(op.lineNumFmt, numAt(buffer, 0));
+  if (n > 1) printf(op.lineNumFmtC, ',', numAt(buffer, n - 1));
+}
+
+// The UNIX-style header: "NaM", "NdM" or "NcM" with ranges.
+void unixHeader(int nA, int nB) {
+  if (nA == 0) {
+    printf(op.lineNumFmt, before(&buffA));
+    printf(op.lineNumFmtC, 'a', numAt(&buffB, 0));
+    if (nB > 1) printf(op.lineNumFmtC, ',', numAt(&buffB, nB - 1));
+  } else if (nB == 0) {
+    range(&buffA, nA);
+    printf(op.lineNumFmtC, 'd', before(&buffB));
+  } else {
+    range(&buffA, nA);
+    printf(op.lineNumFmtC, 'c', numAt(&buffB, 0));
+    if (nB > 1) printf(op.lineNumFmtC, ',', numAt(&buffB, nB - 1));
+  }
+  fputc('\n', stdout);
+}
+
+// The display form of a binary chunk: printable bytes as themselves, others as <XX>.
+void showChunk(const unsigned char* data, int len) {
+  static const char hex[] = "0123456789ABCDEF";
+  char out[4096];
+  size_t k = 0;
+  for (int i = 0; i < len; ++i) {
+    if (k > sizeof out - 4) {
+      fwrite(out, 1, k, stdout);
+      k = 0;
+    }
+    unsigned char c = data[i];
+    if (c >= 0x20 && c <= 0x7E) {
+      out[k++] = static_cast<char>(c);
+    } else {
+      out[k++] = '<';
+      out[k++] = hex[c >> 4];
+      out[k++] = hex[c & 15];
+      out[k++] = '>';
+    }
+  }
+  out[k++] = '\n';
+  fwrite(out, 1, k, stdout);
+}
+
+}  // namespace
+
+void showLine(const LineRecord* record, char id) {
+  if (op.unixStyle)
+    fputs(id == '1' ? "< " : "> ", stdout);
+  else
+    printf(op.lineNumFmtC, id, static_cast<unsigned long>(record->lineNum), op.lineNumSep);
+  if (op.binary) {
+    showChunk(record->text, record->textLen);
+  } else {
+    fwrite(record->text, 1, static_cast<size_t>(record->textLen), stdout);
+    fputc('\n', stdout);
+  }
+}
+
+void showBlock(LookAhead* buffer) {
+  int n = eod(buffer);
+  for (int i = 0; i < n; ++i) showLine(buffer->slots[i], buffer->id);
+  buffer->linesReported += static_cast<uint32_t>(n);
+}
+
+int makeReport() {
+  dumpBuffers("about to make report");
+  int nA = eod(&buffA);
+  int nB = eod(&buffB);
+  if (nA == 0 && nB == 0) return 0;
+  if (op.quiet >= 3) {
+    purgeLines(&buffA, 0);
+    purgeLines(&buffB, 0);
+    return 1;
+  }
+  if (op.unixStyle)
+    unixHeader(nA, nB);
+  else if (op.quiet < 2)
+    fputc('\n', stdout);
+  showBlock(&buffA);
+  purgeLines(&buffA, 0);
+  if (op.unixStyle && nA > 0 && nB > 0) fputs("---\n", stdout);
+  showBlock(&buffB);
+  purgeLines(&buffB, 0);
+  dumpBuffers("finished post-report purge");
+  return 1;
+}

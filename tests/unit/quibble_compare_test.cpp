@@ -1,0 +1,101 @@
+// Pairs that cannot be compared, and the notices about missing files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compare.h"
+#include "quibble_engine_helpers.h"
+
+using namespace engine_test;
+
+namespace {
+
+struct Written {
+  int result;
+  std::string out;
+  std::string err;
+};
+
+template <typename F>
+Written capture(F f) {
+  fflush(stdout);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int result = f();
+  fflush(stdout);
+  fflush(stderr);
+  std::string err = testing::internal::GetCapturedStderr();
+  std::string out = testing::internal::GetCapturedStdout();
+  return {result, out, err};
+}
+
+const std::string missing = "quibble_engine_missing.txt";
+
+TEST(CompareFiles, UnopenableFirstFileOfAWalkIsMissing) {
+  useOptions();
+  makeWindows();
+  std::string other = writeFile("other.txt", "a\n");
+  Written w = capture([&] { return compareFiles(missing.c_str(), other.c_str(), 0); });
+  EXPECT_EQ(w.result, -1);
+  EXPECT_EQ(w.out, "");
+  EXPECT_EQ(w.err, "quibble warning: can't open " + missing + " for comparison\n");
+}
+
+TEST(CompareFiles, MissingSecondFileOfAWalk) {
+  std::string first = writeFile("first.txt", "a\n");
+  struct {
+    int complain;
+    int quiet;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {0, 0, "", ""},
+      {1, 0, "", ""},
+      {2, 0, "\nquibble warning: " + missing + " not found in second directory\n",
+       "quibble warning: " + missing + " not found in second directory\n"},
+      {3, 1, "\nquibble warning: " + missing + " not found in second directory\n",
+       "quibble warning: " + missing + " not found in second directory\n"},
+      {2, 2, "", "quibble warning: " + missing + " not found in second directory\n"},
+      {3, 3, "not found: " + missing + "\n", ""},
+  };
+  for (const auto& c : cases) {
+    useOptions();
+    makeWindows();
+    op.complain = c.complain;
+    op.quiet = c.quiet;
+    hvr_setquiet(c.quiet);
+    Written w = capture([&] { return compareFiles(first.c_str(), missing.c_str(), 0); });
+    EXPECT_EQ(w.result, -1);
+    EXPECT_EQ(w.out, c.out) << c.complain << c.quiet;
+    EXPECT_EQ(w.err, c.err) << c.complain << c.quiet;
+    EXPECT_EQ(buffA.file, nullptr);
+  }
+}
+
+TEST(CompareFiles, UnopenableFileOfASingleCompareEndsTheProgram) {
+  useOptions();
+  makeWindows();
+  hvr_setquiet(1);
+  std::string other = writeFile("other.txt", "a\n");
+  EXPECT_EXIT(compareFiles(missing.c_str(), other.c_str(), 1), testing::ExitedWithCode(254),
+              "quibble user alert: file '.*quibble_engine_missing.txt' not found for comparison");
+  EXPECT_EXIT(compareFiles(other.c_str(), missing.c_str(), 1), testing::ExitedWithCode(254),
+              "quibble user alert: file '.*quibble_engine_missing.txt' not found for comparison");
+}
+
+TEST(CompareFiles, NewerSecondLeavesAPairWithAMissingFileInOrder) {
+  useOptions("");
+  makeWindows();
+  op.newerSecond = 1;
+  std::string first = writeFile("first.txt", "a\n");
+  std::string log = startLog("newer.log");
+  Written w = capture([&] { return compareFiles(first.c_str(), missing.c_str(), 0); });
+  std::string text = endLog(log);
+  EXPECT_EQ(w.result, -1);
+  std::string expected = "quibble CF: _stat('" + first + "') = 0\n" + "quibble CF: _stat('" +
+                         missing + "') = -1\n" + "quibble CF:     bypassed: other file '" +
+                         missing + "' not found\n";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+}  // namespace

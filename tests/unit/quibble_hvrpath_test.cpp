@@ -1,0 +1,243 @@
+// Path helpers and the attribute-filtered directory search, on real temporary
+// trees.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "hvrpath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const bool windows = hvr_dirsep == '\\';
+
+std::string owned(char* text) {
+  std::string s(text);
+  free(text);
+  return s;
+}
+
+// "a/b" with the platform's separator.
+std::string sep(std::string s) {
+  for (char& c : s)
+    if (c == '/') c = hvr_dirsep;
+  return s;
+}
+
+// A fresh folder of its own for each test, made the current directory.
+class TempTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    root_ =
+        fs::temp_directory_path() /
+        ("hvrpath-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(std::random_device{}()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(root_);
+  }
+  static void file(const std::string& rel, const std::string& text = "x\n") {
+    fs::create_directories(fs::path(rel).parent_path().empty() ? fs::path(".")
+                                                               : fs::path(rel).parent_path());
+    std::ofstream(rel, std::ios::binary) << text;
+  }
+  static void dir(const std::string& rel) { fs::create_directories(rel); }
+
+  // Every name that a search on pattern with mask accepts, in search order.
+  static std::vector<std::string> names(const std::string& pattern, unsigned mask) {
+    std::vector<std::string> out;
+    DirEntry entry;
+    SysFind handle;
+    for (int more = hvr_findfirst(pattern.c_str(), mask, &entry, &handle); more == 0;
+         more = hvr_findnext(mask, &entry, handle))
+      out.push_back(entry.name);
+    hvr_findclose(handle);
+    return out;
+  }
+
+  fs::path old_;
+  fs::path root_;
+};
+
+using Names = std::vector<std::string>;
+
+TEST(FileBase, PointsPastTheLastSeparator) {
+  struct Case {
+    const char* path;
+    const char* base;
+  };
+  for (const Case& c :
+       {Case{"a/b", "b"}, Case{"c.txt", "c.txt"}, Case{"..", ""}, Case{".", ""}, Case{"a/..", ""},
+        Case{"a/.", ""}, Case{"dir/", ""}, Case{"", ""}, Case{"a/.x", ".x"}, Case{"...", "..."}}) {
+    const char* base = hvr_filebase(c.path);
+    EXPECT_STREQ(base, c.base) << c.path;
+    EXPECT_EQ(base, c.path + strlen(c.path) - strlen(c.base)) << c.path;
+  }
+  // Backslash and colon separate on Windows only; on POSIX they are name characters.
+  EXPECT_STREQ(hvr_filebase("a\\b"), windows ? "b" : "a\\b");
+  EXPECT_STREQ(hvr_filebase("D:x"), windows ? "x" : "D:x");
+  EXPECT_STREQ(hvr_filebase("D:"), windows ? "" : "D:");
+  EXPECT_STREQ(hvr_filebase("a\\.."), windows ? "" : "a\\..");
+}
+
+TEST(FileDir, IsEverythingBeforeTheBaseName) {
+  EXPECT_EQ(owned(hvr_filedir("a/b/c.txt")), "a/b/");
+  EXPECT_EQ(owned(hvr_filedir("c.txt")), "");
+  EXPECT_EQ(owned(hvr_filedir("a/..")), "a/..");
+  EXPECT_EQ(owned(hvr_filedir("D:x")), windows ? "D:" : "");
+}
+
+TEST(FileFullName, AddsOneSeparatorWhenNeeded) {
+  EXPECT_EQ(owned(hvr_filefullname("dir", "a.txt")), sep("dir/a.txt"));
+  EXPECT_EQ(owned(hvr_filefullname("dir/", "*.c")), "dir/*.c");
+  EXPECT_EQ(owned(hvr_filefullname("dir", nullptr)), sep("dir/*"));
+  EXPECT_EQ(owned(hvr_filefullname("dir", "")), sep("dir/*"));
+  EXPECT_EQ(owned(hvr_filefullname("", "x")), "x");
+  EXPECT_EQ(owned(hvr_filefullname(nullptr, "x")), "x");
+  EXPECT_EQ(owned(hvr_filefullname("D:", "x")), windows ? "D:x" : sep("D:/x"));
+  EXPECT_EQ(owned(hvr_filefullname("a\\", "x")), windows ? "a\\x" : "a\\/x");
+}
+
+TEST(AttrMatch, CountsOnlyHiddenSystemAndSubdirectory) {
+  struct Case {
+    const char* name;
+    unsigned attributes;
+    unsigned mask;
+    int accepted;
+  };
+  for (const Case& c : {
+           Case{"a", 0, 0, 1},                             // no counted bit
+           Case{"a", ATTR_READONLY | ATTR_ARCHIVE, 0, 1},  // never counted
+           Case{"a", ATTR_HIDDEN, HVR_MASK_FILES, 1},      //
+           Case{"a", ATTR_SYSTEM | ATTR_HIDDEN, HVR_MASK_FILES, 1},
+           Case{"a", ATTR_SUBDIR, HVR_MASK_FILES, 0},  // directories fail mask 7
+           Case{"a", ATTR_SUBDIR | ATTR_HIDDEN, HVR_MASK_ALL, 1},
+           Case{"a", ATTR_HIDDEN, ATTR_SUBDIR | ATTR_READONLY, 0},
+           Case{".", ATTR_SUBDIR, HVR_MASK_ALL, 0},  // never "." or ".."
+           Case{"..", 0, HVR_MASK_ALL, 0},
+           Case{"...", 0, 0, 1},
+       })
+    EXPECT_EQ(hvr_attrmatch(c.name, c.attributes, c.mask), c.accepted)
+        << c.name << " " << c.attributes << " " << c.mask;
+}
+
+TEST_F(TempTree, PathKindTellsDirectoriesFilesAndNothing) {
+  file("a.txt");
+  dir("sub");
+  EXPECT_LT(hvr_pathkind("sub"), 0);
+  EXPECT_GT(hvr_pathkind("a.txt"), 0);
+  EXPECT_EQ(hvr_pathkind("none"), 0);
+  EXPECT_EQ(hvr_pathkind(""), 0);
+  EXPECT_LT(hvr_pathkind("."), 0);
+  EXPECT_LT(hvr_pathkind(".."), 0);
+  EXPECT_LT(hvr_pathkind("sub/.."), 0);
+  // A path that ends in a separator has no last component to find.
+  EXPECT_EQ(hvr_pathkind("sub/"), 0);
+  // A pattern is never a directory, even when what it matches is one.
+  EXPECT_GT(hvr_pathkind("*.txt"), 0);
+  EXPECT_GT(hvr_pathkind("s?b"), 0);
+  EXPECT_EQ(hvr_pathkind("*.c"), 0);
+}
+
+TEST_F(TempTree, PathKindOfARootIsADirectory) {
+  std::string root = windows ? root_.root_name().string() + "\\" : "/";
+  EXPECT_LT(hvr_pathkind(root.c_str()), 0) << root;
+  EXPECT_LT(hvr_pathkind(windows ? "\\" : "/"), 0);
+}
+
+TEST_F(TempTree, FileMaskLeavesOutDirectories) {
+  file("b.txt");
+  file("a.txt");
+  dir("c.txt");
+  dir("d");
+  EXPECT_EQ(names("*", HVR_MASK_FILES), (Names{"a.txt", "b.txt"}));
+  EXPECT_EQ(names("*", HVR_MASK_ALL), (Names{"a.txt", "b.txt", "c.txt", "d"}));
+  EXPECT_EQ(names("*.txt", HVR_MASK_FILES), (Names{"a.txt", "b.txt"}));
+  EXPECT_EQ(names("d", HVR_MASK_FILES), Names{});
+  EXPECT_EQ(names("d", HVR_MASK_ALL), Names{"d"});
+  EXPECT_EQ(names(sep("d/*"), HVR_MASK_ALL), Names{});
+  EXPECT_EQ(names("none*", HVR_MASK_ALL), Names{});
+}
+
+TEST_F(TempTree, FailedSearchHasTheFailureValue) {
+  DirEntry entry;
+  SysFind handle = reinterpret_cast<SysFind>(1);
+  EXPECT_NE(hvr_findfirst("nothing/*", HVR_MASK_ALL, &entry, &handle), 0);
+  EXPECT_EQ(handle, nullptr);
+  hvr_findclose(handle);
+}
+
+TEST_F(TempTree, PosixWildcardsAndAttributes) {
+  if (windows) GTEST_SKIP() << "the platform's own matching on Windows";
+  for (const char* name : {"B.c", "a.c", "a.C", ".hidden.c", "[x].c", "ab.c", "a\\b.c", "x"})
+    file(name);
+  // Sorted by byte order; dot-names match "*"; case-sensitive; "[" literal.
+  EXPECT_EQ(names("*.c", HVR_MASK_FILES),
+            (Names{".hidden.c", "B.c", "[x].c", "a.c", "a\\b.c", "ab.c"}));
+  EXPECT_EQ(names("?.c", HVR_MASK_FILES), (Names{"B.c", "a.c"}));
+  EXPECT_EQ(names("[x].c", HVR_MASK_FILES), Names{"[x].c"});
+  EXPECT_EQ(names("x*", HVR_MASK_FILES), Names{"x"});
+  EXPECT_EQ(names("*b*", HVR_MASK_FILES), (Names{"a\\b.c", "ab.c"}));
+  EXPECT_EQ(names("A.c", HVR_MASK_FILES), Names{});
+
+  DirEntry entry;
+  SysFind handle;
+  ASSERT_EQ(hvr_findfirst(".hidden.c", HVR_MASK_ALL, &entry, &handle), 0);
+  hvr_findclose(handle);
+  EXPECT_EQ(entry.attrib, unsigned{ATTR_HIDDEN});
+  EXPECT_EQ(entry.size, 2u);
+  fs::permissions("x", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_EQ(hvr_findfirst("x", HVR_MASK_ALL, &entry, &handle), 0);
+  hvr_findclose(handle);
+  EXPECT_EQ(entry.attrib, unsigned{ATTR_READONLY});
+  dir("sub");
+  ASSERT_EQ(hvr_findfirst("sub", HVR_MASK_ALL, &entry, &handle), 0);
+  hvr_findclose(handle);
+  EXPECT_EQ(entry.attrib, unsigned{ATTR_SUBDIR});
+}
+
+TEST_F(TempTree, PosixLinksAreWhatTheyPointTo) {
+  if (windows) GTEST_SKIP() << "links are the platform's own on Windows";
+  file("t/f.txt");
+  fs::create_symlink("t/f.txt", "lf");
+  fs::create_directory_symlink("t", "ld");
+  fs::create_symlink("nowhere", "dangling");
+  EXPECT_EQ(names("*", HVR_MASK_FILES), Names{"lf"});
+  EXPECT_EQ(names("*", HVR_MASK_ALL), (Names{"ld", "lf", "t"}));
+  EXPECT_LT(hvr_pathkind("ld"), 0);
+  EXPECT_EQ(hvr_pathkind("dangling"), 0);
+}
+
+// An allocator that fails from the given call on.
+int allocCalls = 0;
+int failAt = 0;
+void* failingAlloc(size_t size) { return ++allocCalls >= failAt ? nullptr : malloc(size); }
+
+TEST(PathMemory, JoiningEndsAbnormally) {
+  allocCalls = 0;
+  failAt = 1;
+  hvr_pathalloc = failingAlloc;
+  std::string joined = std::string("dir") + hvr_dirsep + "x";
+  EXPECT_EXIT(hvr_filefullname("dir", "x"), ::testing::ExitedWithCode(3),
+              "^hvr_filefullname: can't allocate 6 bytes for " +
+                  std::string(windows ? "dir\\\\x" : "dir/x") +
+                  "\nabnormal program termination\n$");
+  EXPECT_EXIT(hvr_filedir("a/b.txt"), ::testing::ExitedWithCode(3),
+              "^hvr_filedir: can't allocate 3 bytes for directory of a/b.txt\n"
+              "abnormal program termination\n$");
+  hvr_pathalloc = malloc;
+}
+
+}  // namespace
