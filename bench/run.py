@@ -66,10 +66,10 @@ def write_text(path, megabytes, seed, change=None):
                 line = text_line(rng)
                 if len(repeat_pool) < 200 and rng.random() < 0.1:
                     repeat_pool.append(line)
-            out = change(edit_rng, lineno, line) if change else [line]
-            for l in out:
-                lines.append(l)
-                size += len(l) + 1
+            # The size counts the unedited lines, so that an edited file holds
+            # the same lines as its base, edits aside, to the very end.
+            size += len(line) + 1
+            lines.extend(change(edit_rng, lineno, line) if change else [line])
             if len(lines) > 10000:
                 f.write("\n".join(lines) + "\n")
                 lines = []
@@ -151,22 +151,90 @@ def prepare(data, sizes):
     return made
 
 
+# A launcher that runs a command and writes its peak resident memory in KiB
+# to the file descriptor given as its first argument.
+# The peak that wait4 reports for a child of this script is never below this
+# script's own size: the child was a copy of it until it started the program.
+# The launcher is small, so the peak of its child is the program's own.
+MEMRUN_C = r"""
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  if (argc < 3) return 127;
+  int fd = atoi(argv[1]);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fd);
+    execvp(argv[2], argv + 2);
+    _exit(127);
+  }
+  int status;
+  struct rusage usage;
+  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return 127;
+  dprintf(fd, "%ld\n", usage.ru_maxrss);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+"""
+
+
+def build_memrun(data):
+    """The launcher above, compiled once into the data folder; None without a C compiler."""
+    exe = os.path.join(data, "memrun")
+    if not os.access(exe, os.X_OK):
+        src = exe + ".c"
+        with open(src, "w") as f:
+            f.write(MEMRUN_C)
+        try:
+            subprocess.run(["cc", "-O2", "-o", exe, src], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except (OSError, subprocess.CalledProcessError):
+            return None
+    return exe
+
+
 def run_once(cmd):
-    """Wall time in seconds and peak resident memory in KiB of one run."""
+    """Wall time in seconds and exit code of one run."""
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
+    _, status, _ = os.wait4(proc.pid, 0)
     wall = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return wall, usage.ru_maxrss, proc.returncode
+    return wall, os.waitstatus_to_exitcode(status)
 
 
-def bench(name, ours, peer, rounds):
+def peak_memory(cmd, memrun):
+    """Peak resident memory in KiB of one untimed run through the launcher, or None."""
+    if not memrun:
+        return None
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen([memrun, str(write_end)] + cmd, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            pass_fds=(write_end,))
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        text = f.read()
+    proc.wait()
+    return int(text) if text.strip().isdigit() else None
+
+
+def mib(kib):
+    return "%7.1f MiB" % (kib / 1024) if kib is not None else "%11s" % "-"
+
+
+def bench(name, ours, peer, rounds, memrun):
     samples = []
     for r in range(rounds + 1):  # round 0 warms the page cache
-        a = run_once(ours)
-        b = run_once(peer)
+        # Who goes first changes every round, so that neither side always
+        # runs right after the other (on caches the other one warmed).
+        if r % 2 == 0:
+            a = run_once(ours)
+            b = run_once(peer)
+        else:
+            b = run_once(peer)
+            a = run_once(ours)
         if r > 0:
             samples.append((a, b))
     ratios = sorted(a[0] / b[0] for a, b in samples)
@@ -177,13 +245,13 @@ def bench(name, ours, peer, rounds):
         high=ratios[-1],
         ours=statistics.median(a[0] for a, _ in samples),
         peer=statistics.median(b[0] for _, b in samples),
-        ours_mem=max(a[1] for a, _ in samples) / 1024,
-        peer_mem=max(b[1] for _, b in samples) / 1024,
-        codes="%d/%d" % (samples[0][0][2], samples[0][1][2]),
+        ours_mem=peak_memory(ours, memrun),
+        peer_mem=peak_memory(peer, memrun),
+        codes="%d/%d" % (samples[0][0][1], samples[0][1][1]),
     )
-    print("%-34s %6.2f [%5.2f-%5.2f] %8.3f s %8.3f s %7.1f MiB %7.1f MiB  %s" % (
+    print("%-34s %6.2f [%5.2f-%5.2f] %8.3f s %8.3f s %s %s  %s" % (
         row["name"], row["ratio"], row["low"], row["high"], row["ours"], row["peer"],
-        row["ours_mem"], row["peer_mem"], row["codes"]), flush=True)
+        mib(row["ours_mem"]), mib(row["peer_mem"]), row["codes"]), flush=True)
     return row
 
 
@@ -209,6 +277,7 @@ def main():
             sys.exit("build the programs first: %s is missing" % exe)
 
     made = prepare(opts.data, sizes)
+    memrun = build_memrun(opts.data)
     d = made.__getitem__
     t, b, n = sizes["text"], sizes["binary"], sizes["tree"]
     workloads = [
@@ -238,7 +307,7 @@ def main():
     for name, ours, peer in workloads:
         if opts.only and opts.only not in name:
             continue
-        bench(name, ours, peer, rounds)
+        bench(name, ours, peer, rounds, memrun)
     return 0
 
 

@@ -1,5 +1,7 @@
 #include "fileclas.h"
 
+#include <cstdio>
+
 #include "numfmt.h"
 
 namespace {
@@ -172,3 +174,15 @@ std::string SizeText(int64_t bytes, const plat::NumberMarks& marks) {
 }
 
 std::string SizeText(int64_t bytes) { return SizeText(bytes, plat::LocaleMarks()); }
+
+void FlushStatus() {
+  static const bool console = plat::OutputIsConsole();
+  static bool flushed = false;
+  static uint32_t lastFlush = 0;
+  const uint32_t now = plat::TickCount();
+  if (console || !flushed || now - lastFlush >= 250) {
+    std::fflush(stdout);
+    flushed = true;
+    lastFlush = now;
+  }
+}

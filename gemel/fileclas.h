@@ -58,3 +58,11 @@ std::string ShortenFull(const std::string& full, int32_t maximum, char sep);
 // A byte count as "%0.0n B", "%0.0n KB" below 1,024,000 bytes, or "%0.1n MB".
 std::string SizeText(int64_t bytes);
 std::string SizeText(int64_t bytes, const plat::NumberMarks& marks);
+
+// Makes the status text written to standard output so far (a progress or
+// browsing line that stays on the console line) reach its reader. On a
+// console it is flushed at once. Into a file or a pipe, where each flush is a
+// write of its own and a run over many small files would pay for thousands,
+// it is flushed when the last such flush is 250 ms or more ago, so that a
+// reader at the end of a pipe still sees the progress go on.
+void FlushStatus();

@@ -91,10 +91,6 @@ void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
   plat::MessageBeep(kBeepOk);
 }
 
-bool HasWildcard(const std::string& path) {
-  return NamePart(path).find_first_of("*?") != std::string::npos;
-}
-
 }  // namespace
 
 bool EjectMedia(const std::string& path, bool eject) { return plat::EjectMedia(path, eject); }
@@ -122,7 +118,7 @@ int GemelMain(const std::vector<std::string>& args) {
     if (Path2.back() != plat::kPathSep) Path2 += plat::kPathSep;
     Path1 += plat::kAllMask;
     Path2 += plat::kAllMask;
-  } else if (!plat::FileExists(Path1) && !HasWildcard(Path1)) {
+  } else if (!plat::FileExists(Path1) && !HasWildcardName(Path1)) {
     Out("File 1 open error \"" + Path1 + "\"\n");
     return kExitFailed;
   }

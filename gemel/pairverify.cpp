@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "bdtimer.h"
 #include "fileclas.h"
@@ -47,6 +46,15 @@ int32_t FirstDifference(const unsigned char* b1, const unsigned char* b2, int32_
   return 0;
 }
 
+// The two block buffers, made once and reused by every pair. They start on a
+// page boundary: the system copies file data into a buffer that shares the
+// page cache's alignment several times faster than into one that does not.
+struct alignas(4096) BlockBuffers {
+  unsigned char first[CompareBlockSize];
+  unsigned char second[CompareBlockSize];
+};
+BlockBuffers buffers;
+
 }  // namespace
 
 bool ComparePair(const std::string& first, const std::string& second, float& pairRate,
@@ -78,16 +86,15 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
   rateTimer.Start(0);
   if (size <= 0) return ok;
 
-  std::vector<unsigned char> buffer1(CompareBlockSize), buffer2(CompareBlockSize);
-  unsigned char* b1 = buffer1.data();
-  unsigned char* b2 = buffer2.data();
+  unsigned char* b1 = buffers.first;
+  unsigned char* b2 = buffers.second;
   while (pos < size) {
     if (progressTimer.Expired(true)) {
       pairRate = Rate(rateTimer, pos);
       Out("File Size: " + SizeText(size) + ", " +
           FormatNumber(static_cast<double>(pos) / static_cast<double>(size) * 100, 0, true) +
           " % complete (" + FormatNumber(pairRate, 1, true) + " KB/sec)\r");
-      std::fflush(stdout);
+      FlushStatus();
       progressTimer.Start(250);
     }
     plat::ProcessMessages();
@@ -125,7 +132,7 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
   pairRate = Rate(rateTimer, pos);
   Out(FormatNumber(static_cast<double>(pos) / static_cast<double>(size) * 100, 0, false) + " % (" +
       FormatNumber(pairRate, 1, false) + " KB/sec)\r");
-  std::fflush(stdout);
+  FlushStatus();
   return ok;
 }
 

@@ -29,6 +29,8 @@ uint32_t TickCount();
 // key press is waiting (it stays queued), and the next key press (false when
 // the console input cannot be read).
 bool InputIsConsole();
+// Whether standard output is a console or terminal.
+bool OutputIsConsole();
 bool KeyPressed();
 bool ReadKey(char& key);
 

@@ -20,6 +20,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #if defined(__linux__)
 #include <linux/cdrom.h>
@@ -191,6 +192,8 @@ uint32_t TickCount() {
 
 bool InputIsConsole() { return isatty(0) == 1; }
 
+bool OutputIsConsole() { return isatty(1) == 1; }
+
 bool KeyPressed() {
   sched_yield();
   bool waiting = false;
@@ -289,35 +292,53 @@ bool IdentifyDir(const std::string& path, DirIdentity& id) {
   return true;
 }
 
-std::string FullPath(const std::string& path) {
-  if (path.empty()) return path;
-  std::string in = path;
-  if (in[0] != '/') {
-    std::string cwd;
+namespace {
+
+// The working directory, asked for once: the program never changes it, and
+// every name shown or paired is made full against it.
+const std::string& WorkingDirectory() {
+  static std::string cwd;
+  static bool known = false;
+  if (!known) {
     for (size_t size = 256;; size *= 2) {
       std::vector<char> buf(size);
       if (getcwd(buf.data(), size)) {
         cwd = buf.data();
+        known = true;
         break;
       }
       if (errno != ERANGE) break;
     }
-    in = cwd + "/" + in;
   }
-  // Fold "." and ".." and repeated separators, as text.
-  std::vector<std::string> parts;
-  std::stringstream ss(in);
-  std::string part;
-  while (std::getline(ss, part, '/')) {
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
+  return cwd;
+}
+
+}  // namespace
+
+std::string FullPath(const std::string& path) {
+  if (path.empty()) return path;
+  const std::string in = path[0] == '/' ? path : WorkingDirectory() + "/" + path;
+  // Fold "." and ".." and repeated separators, as text: out grows by "/" and
+  // one component at a time, and marks holds where each component began.
   std::string out;
-  for (const auto& p : parts) out += "/" + p;
+  out.reserve(in.size() + 1);
+  std::vector<size_t> marks;
+  for (size_t at = 0; at < in.size();) {
+    size_t end = in.find('/', at);
+    if (end == std::string::npos) end = in.size();
+    const size_t len = end - at;
+    if (len == 2 && in[at] == '.' && in[at + 1] == '.') {
+      if (!marks.empty()) {
+        out.resize(marks.back());
+        marks.pop_back();
+      }
+    } else if (len > 0 && !(len == 1 && in[at] == '.')) {
+      marks.push_back(out.size());
+      out += '/';
+      out.append(in, at, len);
+    }
+    at = end + 1;
+  }
   bool trailing = in.back() == '/' || in.ends_with("/.") || in.ends_with("/..");
   if (out.empty() || trailing) out += "/";
   return out;
@@ -345,7 +366,8 @@ bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_
     close(fd);
     return false;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Reads block as usual again; no other flag that F_SETFL changes was set.
+  fcntl(fd, F_SETFL, 0);
   handle = fd;
   return true;
 }

@@ -54,6 +54,11 @@ bool InputIsConsole() {
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
+bool OutputIsConsole() {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 static bool IsKeyDown(const INPUT_RECORD& rec) {
   return rec.EventType == KEY_EVENT && rec.Event.KeyEvent.bKeyDown &&
          !IsModifierKey(rec.Event.KeyEvent.wVirtualKeyCode);

@@ -60,6 +60,10 @@ std::string DirPart(const std::string& path) {
 
 std::string NamePart(const std::string& path) { return path.substr(DirPart(path).size()); }
 
+bool HasWildcardName(const std::string& path) {
+  return NamePart(path).find_first_of("*?") != std::string::npos;
+}
+
 std::string Padded(const std::string& text) {
   return text.size() < kLineWidth ? text + std::string(kLineWidth - text.size(), ' ') : text;
 }
@@ -79,11 +83,16 @@ void ShowBrowsing(const std::string& dir, int32_t count) {
   const std::string shown = dir.empty() ? std::string(".") + plat::kPathSep : dir;
   std::string line = Padded(head + Shorten(shown, width) + countText) + "\r";
   std::fputs(line.c_str(), stdout);
-  std::fflush(stdout);
+  FlushStatus();
 }
 
 std::string PartnerName(const std::string& entry) {
-  if (SamePath(entry, Path1)) return Path2;
+  // A listed name is never the same path as a pattern unless its own name
+  // holds a wildcard character too: the normal form of a pattern ends in the
+  // pattern's name, that of a listed file in the file's own name. This spares
+  // every file of a directory run the look-ups of the full comparison.
+  const bool cannotMatch = HasWildcardName(Path1) && !HasWildcardName(entry);
+  if (!cannotMatch && SamePath(entry, Path1)) return Path2;
   std::string rest = entry;
   if (PathDepth > 0) {
     int32_t seen = 0;
@@ -99,7 +108,7 @@ std::string PartnerName(const std::string& entry) {
 
 std::string NormalizePath(const std::string& path) {
   const std::string name = NamePart(path);
-  const bool wildcard = name.find_first_of("*?") != std::string::npos;
+  const bool wildcard = HasWildcardName(path);
   std::string base = wildcard ? DirPart(path) : path;
   base = plat::NetworkForm(plat::FullPath(base));
   base = plat::ShortForm(base);

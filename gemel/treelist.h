@@ -34,6 +34,8 @@ std::string NormalizePath(const std::string& path);
 // Everything up to and including the last delimiter of path, and the rest.
 std::string DirPart(const std::string& path);
 std::string NamePart(const std::string& path);
+// True when the name part of path holds a wildcard ("*" or "?").
+bool HasWildcardName(const std::string& path);
 
 // A status line padded with blanks to 79 characters.
 std::string Padded(const std::string& text);

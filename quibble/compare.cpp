@@ -61,6 +61,9 @@ int compareFiles(const char* file1, const char* file2, int complain) {
     return -1;
   }
 
+  // At /Q2 the header and verdict go to standard error: what the report holds
+  // so far goes out first, so that the two streams keep their order when joined.
+  if (out == stderr) fflush(stdout);
   if (op.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
   uint32_t start = sys_clockms();
   pairTruncated = 0;
@@ -69,6 +72,7 @@ int compareFiles(const char* file1, const char* file2, int complain) {
   double seconds = static_cast<double>(ticks) / 1000.0;
   hvr_debugln("CP: end compare in %ld clocks, %0.1lf s elapsed", ticks, seconds);
 
+  if (out == stderr) fflush(stdout);
   if (op.quiet == 0) writeTimeLine(out, seconds, blocks);
   if (op.quiet >= 3) {
     printf("%s: %s and %s\n", blocks > 0 ? "different" : verdictText(), file1, file2);

@@ -90,6 +90,7 @@ void verifySync() {
 int compareLoop() {
   int blocks = 0;
   for (;;) {
+    if (buffA.used == 0 && buffB.used == 0 && buffA.matches == 0) skipEqualLines();
     readNext();
     if (buffA.matches > 0) verifySync();
     if (buffA.matches >= op.resync) {

@@ -102,7 +102,62 @@ int buildKey(const unsigned char* text, int textLen, unsigned char* dest) {
   return k;
 }
 
+// The length of the common prefix of two byte ranges of n bytes.
+size_t equalPrefix(const unsigned char* a, const unsigned char* b, size_t n) {
+  constexpr size_t step = 512;
+  size_t i = 0;
+  while (n - i >= step && memcmp(a + i, b + i, step) == 0) i += step;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// Bytes at the start of an equal range that make whole lines no longer than
+// the width; counts the lines.
+size_t wholeLines(const unsigned char* p, size_t n, uint32_t* lines) {
+  size_t width = static_cast<size_t>(op.width);
+  size_t done = 0;
+  while (done < n) {
+    const void* lf = memchr(p + done, '\n', n - done);
+    if (lf == nullptr) break;
+    size_t len = static_cast<size_t>(static_cast<const unsigned char*>(lf) - (p + done));
+    if (len > width) break;
+    done += len + 1;
+    ++*lines;
+  }
+  return done;
+}
+
 }  // namespace
+
+bool equalSkipping = true;
+
+void skipEqualLines() {
+  if (!equalSkipping) return;
+  InputBlock* a = &inputA;
+  InputBlock* b = &inputB;
+  for (;;) {
+    if (a->pos == a->end && !fill(a, &buffA)) return;
+    if (b->pos == b->end && !fill(b, &buffB)) return;
+    size_t na = a->end - a->pos;
+    size_t nb = b->end - b->pos;
+    size_t n = na < nb ? na : nb;
+    size_t eq = equalPrefix(a->data + a->pos, b->data + b->pos, n);
+    uint32_t lines = 0;
+    size_t done;
+    if (op.binary) {
+      size_t width = static_cast<size_t>(op.width);
+      lines = static_cast<uint32_t>(eq / width);
+      done = static_cast<size_t>(lines) * width;
+    } else {
+      done = wholeLines(a->data + a->pos, eq, &lines);
+    }
+    if (lines == 0) return;
+    a->pos += done;
+    b->pos += done;
+    buffA.linesRead += lines;
+    buffB.linesRead += lines;
+  }
+}
 
 void resetReader(LookAhead* buffer) {
   InputBlock* in = inputOf(buffer);

@@ -89,6 +89,8 @@ void openBuffer(LookAhead* buffer, const char* path) {
   buffer->linesReported = 0;
   buffer->name = path;
   buffer->file = sys_openread(path);
+  // Lines are cut from a block buffer of our own: the stream needs none.
+  if (buffer->file != nullptr) setvbuf(buffer->file, nullptr, _IONBF, 0);
   resetReader(buffer);
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs whatever is missing, builds both platforms and the sanitizer build,
-# and runs every test: native, Windows under Wine, and under the sanitizers.
+# and runs every test: native, Windows under Wine, and under the sanitizers;
+# then runs each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,6 +19,9 @@ command -v groff >/dev/null || missing+=(groff-base)
 command -v unzip >/dev/null || missing+=(unzip)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686)
+command -v clang++ >/dev/null || missing+=(clang)
+[ -f "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null)" ] ||
+  missing+=(libclang-rt-14-dev)
 if ! command -v wine >/dev/null || ! dpkg -s wine32:i386 >/dev/null 2>&1; then
   missing+=(wine wine32:i386)
 fi
@@ -49,4 +53,7 @@ for dir in build build-win32 build-asan; do
   echo "== tests in $dir"
   (cd "$dir" && LC_ALL=C ctest -j"$jobs" --output-on-failure </dev/null) || status=1
 done
+stop_wine
+
+LC_ALL=C tests/fuzz/run.sh 20 || status=1
 exit $status

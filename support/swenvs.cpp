@@ -19,9 +19,17 @@ int quietLevel = 0;           // warnings below this level go to the debug log o
 int logoShown = 0;            // the logo has been handled for standard error
 FILE* debugStream = nullptr;  // none, stderr, stdout or an appended file
 bool debugIsFile = false;     // debugStream is a file of ours, to be closed
+void (*exitRoutine)(int) = exit;
+char* envCopy = nullptr;  // the tokens of the environment variable, cut out in place
 
 // Indent of debug continuation lines: the name, a blank, "XX: ".
 int debugIndent() { return static_cast<int>(strlen(progName)) + 5; }
+
+// The one place where the layer ends the process.
+[[noreturn]] void endProcess(int code) {
+  exitRoutine(code);
+  exit(code);
+}
 
 void debugLine(const char* format, va_list args) {
   if (debugStream == nullptr) return;
@@ -84,7 +92,7 @@ void hvr_nomem(const char* unit, int line, const char* format, ...) {
   vfprintf(stderr, format, args);
   va_end(args);
   fputc('\n', stderr);
-  exit(EXIT_NOMEM);
+  endProcess(EXIT_NOMEM);
 }
 
 void hvr_failure(int kind, int code, const char* format, ...) {
@@ -101,7 +109,7 @@ void hvr_failure(int kind, int code, const char* format, ...) {
     fprintf(stderr, "     Please check the user guide, or type '%s %c? | more' for instant help.\n",
             progName, hvr_optchar);
   hvr_debugclose();
-  exit(code);
+  endProcess(code);
 }
 
 void hvr_debugopen(const char** cursor) {
@@ -190,20 +198,25 @@ void hvr_helpline(const char* format, ...) {
 void hvr_envoptions(int (*callback)(const char* token, int fromEnv)) {
   const char* value = getenv(envName);
   if (value == nullptr) return;
+  // The copy is held by the module rather than by this call: a fatal error in
+  // one of its tokens leaves through the exit routine, which need not return,
+  // and the next call releases a copy left behind that way.
+  free(envCopy);
   size_t size = strlen(value) + 1;
-  char* copy = static_cast<char*>(malloc(size));
-  if (copy == nullptr)
+  envCopy = static_cast<char*>(malloc(size));
+  if (envCopy == nullptr)
     hvr_nomem("swenvs", __LINE__, "can't allocate %d characters for environment variable",
               static_cast<int>(size));
-  memcpy(copy, value, size);
-  for (char* token = strtok(copy, " \t"); token != nullptr; token = strtok(nullptr, " \t")) {
+  memcpy(envCopy, value, size);
+  for (char* token = strtok(envCopy, " \t"); token != nullptr; token = strtok(nullptr, " \t")) {
     if (!sys_isoptionstart(token[0]))
       hvr_failure(KIND_USER, EXIT_USERERROR,
                   "bad token '%s' in environment variable %s -- options must start with %s", token,
                   envName, hvr_optchar == '/' ? "- or /" : "-");
     callback(token, 1);
   }
-  free(copy);
+  free(envCopy);
+  envCopy = nullptr;
 }
 
 int hvr_optvalue(const char** cursor, int min, int max, const char* name, const char* token,
@@ -231,5 +244,7 @@ int hvr_optvalue(const char** cursor, int min, int max, const char* name, const 
 void hvr_abnormal() {
   fflush(stdout);
   fputs("abnormal program termination\n", stderr);
-  exit(EXIT_ABNORMAL);
+  endProcess(EXIT_ABNORMAL);
 }
+
+void hvr_setexit(void (*routine)(int code)) { exitRoutine = routine != nullptr ? routine : exit; }

@@ -53,3 +53,10 @@ int hvr_optvalue(const char** cursor, int min, int max, const char* name, const 
 
 // Ends the program abnormally: the notice on standard error, exit code 3.
 [[noreturn]] void hvr_abnormal();
+
+// hvr_failure, hvr_nomem and hvr_abnormal end the process by calling this
+// routine with the exit code, after everything they write; it is exit()
+// unless replaced, and nullptr puts exit() back. A replacement may leave by
+// throwing (a test harness that must survive fatal errors); if it returns,
+// exit() follows all the same.
+void hvr_setexit(void (*routine)(int code));

@@ -53,6 +53,15 @@ CASES = [
          platforms=("posix",),
          stdout=ANYTHING + "quibble CM: approximate memory needed for look-ahead: 29 KB\n"
                 "            This includes 100 structs of 288 bytes\n" + ANYTHING),
+    case("/Q3 stops a pair after its first block",
+         args=["{O}Q3", "{O}D-", "f1", "f2"],
+         files={"f1": "a\n1\nb\nc\n2\nd\ne\n", "f2": "a\n3\nb\nc\n4\nd\ne\n"},
+         stdout="{~(?![\\s\\S]*both files at an end)[\\s\\S]*~}"
+                "quibble CP: about to make report\n"
+                "quibble CP: buffA used 3, eod 1, syncAt 1(3), matches 2, line #s 2 3 4\n"
+                "quibble CP: buffB used 3, eod 1, syncAt 1(3), matches 2, line #s 2 3 4\n"
+                "quibble CP: end compare in {~\\d+~} clocks, {SECS} s elapsed\n"
+                "different: f1 and f2\n"),
     # The records of the widest width do not fit into a 32-bit address space.
     case("records that memory cannot hold", args=["{O}W2147483644", "a", "a"],
          files={"a": ""}, platforms=("win",),

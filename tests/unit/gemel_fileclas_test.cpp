@@ -50,6 +50,30 @@ TEST(Shorten, KeepsNoFileAndShowsARelativeNameInFullForm) {
   EXPECT_TRUE(full.ends_with(std::string(1, plat::kPathSep) + "x.txt"));
 }
 
+TEST(FullPath, FoldsDotsAndRepeatedSeparatorsOfSlashPaths) {
+  if (plat::kPathSep != '/') GTEST_SKIP() << "the system's own folding applies";
+  struct Row {
+    const char* path;
+    const char* full;
+  } rows[] = {
+      {"/a/b/c", "/a/b/c"},
+      {"/a//b/./c/", "/a/b/c/"},
+      {"/a/b/../c", "/a/c"},
+      {"/a/b/..", "/a/"},
+      {"/a/b/.", "/a/b/"},
+      {"/../..", "/"},
+      {"/", "/"},
+      {"//", "/"},
+      {"/a/.../b", "/a/.../b"},
+      {"/a/..b/c..", "/a/..b/c.."},
+  };
+  for (const Row& r : rows) EXPECT_EQ(plat::FullPath(r.path), r.full) << r.path;
+  const std::string here = plat::FullPath(".");
+  EXPECT_TRUE(here.ends_with("/"));
+  EXPECT_EQ(plat::FullPath("x/../y"), here + "y");
+  EXPECT_EQ(plat::FullPath(""), "");
+}
+
 TEST(SizeText, BytesKilobytesAndMegabytesWithTheLocaleMarks) {
   struct Row {
     int64_t bytes;

@@ -109,13 +109,15 @@ struct Outcome {
   std::string out;
 };
 
-Outcome comparePair(const std::string& a, const std::string& b) {
+Outcome comparePair(const std::string& a, const std::string& b, std::string* err = nullptr) {
   openWith(&buffA, "pair1.txt", a);
   openWith(&buffB, "pair2.txt", b);
   fflush(stdout);
   testing::internal::CaptureStdout();
+  if (err != nullptr) testing::internal::CaptureStderr();
   int blocks = compareLoop();
   fflush(stdout);
+  if (err != nullptr) *err = testing::internal::GetCapturedStderr();
   std::string out = testing::internal::GetCapturedStdout();
   closeBuffer(&buffA);
   closeBuffer(&buffB);
@@ -235,6 +237,54 @@ TEST(CompareLoop, LinesNotReportedMatchInOrder) {
     EXPECT_EQ(buffA.linesReported, shown[0].size());
     EXPECT_EQ(buffB.linesReported, shown[1].size());
     EXPECT_EQ(o.blocks == 0, lines[0] == lines[1]) << "round " << round;
+  }
+}
+
+// A random line of 0 to maxLen bytes: letters of both cases, blanks, tabs,
+// carriage returns and NUL bytes.
+std::string randomLine(std::mt19937& random, unsigned maxLen) {
+  static const char bytes[] = {'a', 'A', 'b', ' ', '\t', '\r', '\0', 'a'};
+  std::string line(random() % (maxLen + 1), 'a');
+  for (char& c : line) c = bytes[random() % sizeof bytes];
+  return line;
+}
+
+// Taking equal lines straight from the read blocks must give exactly what the
+// line-by-line path gives: blocks, reports, warnings and counts, in text and
+// binary mode, with cut lines, massaging and lines across read blocks.
+TEST(CompareLoop, SkippingEqualLinesChangesNothing) {
+  std::mt19937 random(7);
+  const char* settings[] = {"", "E", "B", "I", "BM", "R", "RI"};
+  for (int round = 0; round < 600; ++round) {
+    const char* switches = settings[random() % 7];
+    int width = round % 3 == 0 ? 254 : 2 + static_cast<int>(random() % 6);
+    bool large = round % 50 == 0;
+    useOptions(switches, width, 8, 2);
+    makeWindows();
+    std::string text[2];
+    int n = large ? 40000 : static_cast<int>(random() % 40);
+    for (int i = 0; i < n; ++i) {
+      std::string line = randomLine(random, large ? 12 : 9) + (random() % 20 == 0 ? "" : "\n");
+      text[0] += line;
+      text[1] += random() % (large ? 5000 : 15) == 0 ? randomLine(random, 9) + "\n" : line;
+    }
+    Outcome out[2];
+    std::string err[2];
+    uint32_t read[2][2];
+    for (int skipping = 0; skipping < 2; ++skipping) {
+      equalSkipping = skipping == 1;
+      pairTruncated = 0;
+      maxChopped = 0;
+      out[skipping] = comparePair(text[0], text[1], &err[skipping]);
+      read[skipping][0] = buffA.linesRead;
+      read[skipping][1] = buffB.linesRead;
+    }
+    equalSkipping = true;
+    ASSERT_EQ(out[1].out, out[0].out) << "round " << round << " " << switches;
+    ASSERT_EQ(out[1].blocks, out[0].blocks) << "round " << round;
+    ASSERT_EQ(err[1], err[0]) << "round " << round;
+    ASSERT_EQ(read[1][0], read[0][0]) << "round " << round;
+    ASSERT_EQ(read[1][1], read[0][1]) << "round " << round;
   }
 }
 

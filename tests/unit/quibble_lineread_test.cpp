@@ -206,15 +206,16 @@ TEST(LineInput, BinaryChunksIgnoringCase) {
 }
 
 TEST(LineInput, ReadErrorEndsTheProgram) {
-  // A folder opened as a file gives a read error where the platform lets it be opened.
+  // Reading the memory of the process at offset 0 fails on Linux, whose /proc
+  // lists it as a regular file; elsewhere there is no such file to read.
+  const char* unreadable = "/proc/self/mem";
   for (const char* switches : {"", "R"}) {
     useOptions(switches);
     makeWindows();
-    std::string dir = testing::TempDir();
-    openBuffer(&buffA, dir.c_str());
-    if (buffA.file == nullptr) GTEST_SKIP() << "folders cannot be opened as files here";
+    openBuffer(&buffA, unreadable);
+    if (buffA.file == nullptr) GTEST_SKIP() << "no file here fails to read";
     EXPECT_EXIT(readLine(&buffA), testing::ExitedWithCode(254),
-                "quibble failure: read error in " + dir);
+                "quibble failure: read error in /proc/self/mem");
     closeBuffer(&buffA);
   }
 }
