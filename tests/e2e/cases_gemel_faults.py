@@ -27,8 +27,11 @@ def first_progress(size):
     return "File Size: " + size + ", 0 % complete (0.0 KB/sec)\r"
 
 
-# After a read error the final percentage still follows.
-AFTER_ERROR = "0 % (" + RATE + " KB/sec)\r"
+# The progress of a big pair up to where it is held, and the final
+# percentage that follows a read error there.
+LATER_PROGRESS = ("File Size: 16{TS}384.0 MB, 0 % complete (0.0 KB/sec)\r"
+                  "{~(?:File Size: [^\\r\\n]*\\r)*~}")
+AFTER_ERROR_AT = "{~\\d+~} % (" + RATE + " KB/sec)\r"
 
 
 def held_after_browsing(folder):
@@ -67,11 +70,21 @@ def deep(content2):
 BIG = 4 * GIB + 4096  # 32768 blocks of 128 KB and one of 4 KB
 
 
-def big(tail1, tail2):
+# Pairs that take some seconds to read, so that a progress line is written
+# while they are read.
+HOLD = 16 * GIB
+
+
+def big(tail1, tail2, size=BIG):
     def setup(folder, plat):
-        sparse(os.path.join(folder, "one"), BIG, tail1)
-        sparse(os.path.join(folder, "two"), BIG, tail2)
+        sparse(os.path.join(folder, "one"), size, tail1)
+        sparse(os.path.join(folder, "two"), size, tail2)
     return setup
+
+
+def big_in_trees(folder, plat):
+    sparse(os.path.join(folder, "a", "x"), HOLD)
+    sparse(os.path.join(folder, "b", "x"), HOLD)
 
 
 def giant(folder, plat):
@@ -173,24 +186,29 @@ CASES = [
     case("output into a full device: different", args=["one", "two"],
          files={"one": "1", "two": "2"}, stdout_to="/dev/full", code=1, platforms=("posix",)),
 
-    # Files that change between the listing and the reading: the program is
-    # held in its write of the first progress line, with the pair open.
+    # Files that change between the listing and the reading. Into a pipe the
+    # progress text is written every 250 ms; the program is held in such a
+    # write while it reads a big pair (in a tree: its first pair), and the file
+    # changes then.
     case("a second file that shrinks after its size was taken is a read error",
-         args=["one", "two"], files=PAIR, platforms=("posix",), timeout=20,
-         midway=("stdout", held_after_browsing, shrink("two", 2)),
-         stdout=single(first_progress("5 B") + 'Error reading "two"\n' + AFTER_ERROR + NOT_IDENTICAL),
-         code=1),
+         args=["one", "two"], platforms=("posix",), setup=big(b"", b"", HOLD),
+         tmpdir=FAST_TMP, skip=need_sparse(2 * HOLD), timeout=120,
+         midway=("stdout", held_after_browsing, shrink("two")),
+         stdout=single(LATER_PROGRESS + 'Error reading "two"\n' + AFTER_ERROR_AT +
+                       NOT_IDENTICAL), code=1),
     case("a first file that shrinks after its size was taken is a read error",
-         args=["one", "two"], files=PAIR, platforms=("posix",), timeout=20,
+         args=["one", "two"], platforms=("posix",), setup=big(b"", b"", HOLD),
+         tmpdir=FAST_TMP, skip=need_sparse(2 * HOLD), timeout=120,
          midway=("stdout", held_after_browsing, shrink("one")),
-         stdout=single(first_progress("5 B") + 'Error reading "one"\n' + AFTER_ERROR + NOT_IDENTICAL),
-         code=1),
+         stdout=single(LATER_PROGRESS + 'Error reading "one"\n' + AFTER_ERROR_AT +
+                       NOT_IDENTICAL), code=1),
     case("a listed file that is gone when its turn comes is an open error",
-         args=["a", "b"], files=TREE, platforms=("posix",), timeout=20,
+         args=["a", "b"], files={"a/y": "y", "b/y": "y"}, platforms=("posix",),
+         setup=big_in_trees, tmpdir=FAST_TMP, skip=need_sparse(2 * HOLD), timeout=120,
          midway=("stdout", held_after_tree_browsing, vanish("a/y")),
-         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") + progress("2 B") +
-         identical(1, 2) + comparing("y", "y") + 'File 1 open error "a{S}y"\n' +
-         NOT_IDENTICAL, code=1),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +
+         progress("16{TS}384.0 MB") + identical(1, 2) + comparing("y", "y") +
+         'File 1 open error "a{S}y"\n' + NOT_IDENTICAL, code=1),
 ]
 
 # Folders of the first tree that cannot be read fail the run as a file that
