@@ -35,7 +35,8 @@ AFTER_ERROR_AT = "{~\\d+~} % (" + RATE + " KB/sec)\r"
 
 
 def held_after_browsing(folder):
-    """Bytes before the first pair's progress line: the banner and one browsing line."""
+    """Bytes written before the Comparing line and the progress text: the
+    banner and one browsing line."""
     line = "Browsing " + folder + "/ (0)"
     return len(BANNER) + max(79, len(line)) + 1
 
