@@ -7,6 +7,7 @@
 // size (or twice it), then each input triple (position, byte) edits file 2,
 // so that differences in every word of a block and across block borders,
 // and lengths that end inside a word, are reached without huge inputs.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,60 @@ void writeFile(const char* path, const unsigned char* data, size_t size) {
   if (f == nullptr) abort();
   if (size > 0 && fwrite(data, 1, size, f) != size) abort();
   if (fclose(f) != 0) abort();
+}
+
+std::string readBack(FILE* f) {
+  std::string all;
+  char chunk[4096];
+  rewind(f);
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) all.append(chunk, n);
+  return all;
+}
+
+uint32_t wordAt(const std::vector<unsigned char>& v, size_t k) {
+  uint32_t w = 0;
+  for (size_t i = 0; i < 4; ++i)
+    if (4 * k + i < v.size()) w |= uint32_t{v[4 * k + i]} << (8 * i);
+  return w;
+}
+
+std::string wordLine(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                     size_t k) {
+  char line[32];
+  snprintf(line, sizeof line, "$%8.8X | $%8.8X\n", static_cast<unsigned>(wordAt(a, k)),
+           static_cast<unsigned>(wordAt(b, k)));
+  return line;
+}
+
+// The report of a data difference: the index of the first differing 32-bit
+// word of the file, then that word with its neighbours inside the same block.
+void checkMismatch(const std::string& shown, const std::vector<unsigned char>& a,
+                   const std::vector<unsigned char>& b) {
+  const std::string head = "Data mismatch error at long index: ";
+  const size_t at = shown.find(head);
+  const bool differ = a.size() == b.size() && a != b;
+  GFUZZ_CHECK((at != std::string::npos) == differ);
+  if (a.size() != b.size()) GFUZZ_CHECK(shown.find("File size mismatch: ") != std::string::npos);
+  if (!differ) return;
+  size_t first = 0;
+  while (a[first] == b[first]) ++first;
+  const size_t word = first / 4;
+  size_t end = shown.find('\n', at);
+  GFUZZ_CHECK(end != std::string::npos);
+  std::string digits;
+  for (size_t i = at + head.size(); i < end; ++i)
+    if (shown[i] >= '0' && shown[i] <= '9') digits += shown[i];
+  GFUZZ_CHECK(digits == std::to_string(word));
+  // Words of the block that holds the differing one.
+  const size_t perBlock = CompareBlockSize / 4;
+  const size_t blockStart = word / perBlock * perBlock;
+  const size_t blockEnd = std::min(blockStart + perBlock, (a.size() + 3) / 4);
+  std::string want;
+  if (word > blockStart) want += wordLine(a, b, word - 1);
+  want += wordLine(a, b, word);
+  if (word + 1 < blockEnd) want += wordLine(a, b, word + 1);
+  GFUZZ_CHECK(shown.substr(end + 1) == want);
 }
 
 }  // namespace
@@ -76,9 +131,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   float rate = -1;
   int64_t pairSize = -7;
+  FILE* console = fopen("pair.out", "w+b");
+  if (console == nullptr) abort();
+  FILE* sink = stdout;
+  stdout = console;
   const bool same = ComparePair("pair1.bin", "pair2.bin", rate, pairSize);
+  fflush(console);
+  stdout = sink;
+  const std::string shown = readBack(console);
+  fclose(console);
   const bool expected = a == b;
   GFUZZ_CHECK(same == expected);
+  GFUZZ_CHECK(shown.compare(0, 10, "Comparing ") == 0);
+  checkMismatch(shown, a, b);
   GFUZZ_CHECK(rate >= 0);
   if (a.size() == b.size())
     GFUZZ_CHECK(pairSize == static_cast<int64_t>(a.size()));
