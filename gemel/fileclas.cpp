@@ -154,7 +154,9 @@ std::string ShortenFull(const std::string& full, int32_t maximum, char sep) {
     if (p != std::string::npos) {
       for (size_t at; (at = d.find(twoFolds)) != std::string::npos;) d.erase(at, twoFolds.size());
       for (size_t at; (at = d.find(oneFold)) != std::string::npos;) d.erase(at, oneFold.size());
-      d.insert(p, std::string(1, sep) + "...");
+      // The removals can reach back before p and leave d shorter than p:
+      // the mark then goes at the end of what is left.
+      d.insert(p < d.size() ? p : d.size(), std::string(1, sep) + "...");
     }
   }
   return d + f;

@@ -47,7 +47,8 @@ void showChunk(const unsigned char* data, int len) {
   char out[4096];
   size_t k = 0;
   for (int i = 0; i < len; ++i) {
-    if (k > sizeof out - 4) {
+    // Room for one escape and the line end that follows the last byte.
+    if (k > sizeof out - 5) {
       fwrite(out, 1, k, stdout);
       k = 0;
     }

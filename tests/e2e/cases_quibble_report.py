@@ -64,6 +64,9 @@ CASES = [
          stdout="\n** comparing (1) f1 and (2) f2\n"
                 "\n** Time: {SECS} s    Blocks in file 1: 3   file 2: 3\n"
                 "** The files are identical.\n", stderr="{LOGO}\n"),
+    # A chunk whose escaped form fills the writer's buffer to the last byte.
+    q1("binary chunk of 1024 escaped bytes", "\x00" * 1024, "\x01" * 1024, ["{O}R", "{O}W1024"],
+       "\n1.1>" + "<00>" * 1024 + "\n2.1>" + "<01>" * 1024 + "\n" + different(1, 1)),
     case("binary: line ends are data", args=["{O}Q1", "{O}R", "f1", "f2"],
          files={"f1": "a\r\nb\n", "f2": "a\nb\n"},
          stdout="\n** comparing (1) f1 and (2) f2\n\n1.1>a<0D><0A>b<0A>\n2.1>a<0A>b<0A>\n" +

@@ -40,7 +40,7 @@ inline void setUp() {
 }
 
 [[noreturn]] inline void broken(const char* what, int line) {
-  fprintf(realStderr, "quibble option invariant broken (line %d): %s\n", line, what);
+  fprintf(realStderr, "quibble invariant broken (line %d): %s\n", line, what);
   fflush(realStderr);
   abort();
 }

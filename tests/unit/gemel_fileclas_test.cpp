@@ -42,6 +42,13 @@ TEST(Shorten, SlashSeparatedPathsFoldTheSameWay) {
   EXPECT_EQ(ShortenFull("/a:b/cdef/x", 8, '/'), "/a:b/../x");
 }
 
+// Removing the folds can reach back before the first run of them and leave
+// less text than the place where the "..." mark goes: it then goes at the end.
+TEST(Shorten, MarkAfterCollapseBeyondTheRestGoesAtTheEnd) {
+  EXPECT_EQ(ShortenFull("/..././/f", 0, '/'), ".//...f");
+  EXPECT_EQ(ShortenFull("\\...\\.\\\\f", 0, '\\'), ".\\\\...f");
+}
+
 TEST(Shorten, KeepsNoFileAndShowsARelativeNameInFullForm) {
   EXPECT_EQ(Shorten("<nofile>", 3), "<nofile>");
   std::string full = plat::FullPath("x.txt");
