@@ -26,15 +26,6 @@ void writeFile(const char* path, const unsigned char* data, size_t size) {
   if (fclose(f) != 0) abort();
 }
 
-std::string readBack(FILE* f) {
-  std::string all;
-  char chunk[4096];
-  rewind(f);
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) all.append(chunk, n);
-  return all;
-}
-
 uint32_t wordAt(const std::vector<unsigned char>& v, size_t k) {
   uint32_t w = 0;
   for (size_t i = 0; i < 4; ++i)
@@ -138,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool same = ComparePair("pair1.bin", "pair2.bin", rate, pairSize);
   fflush(console);
   stdout = sink;
-  const std::string shown = readBack(console);
+  const std::string shown = fuzzcommon::readBack(console);
   fclose(console);
   const bool expected = a == b;
   GFUZZ_CHECK(same == expected);

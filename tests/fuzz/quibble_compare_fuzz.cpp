@@ -37,15 +37,6 @@ struct Block {
   int64_t beforeB = -1;
 };
 
-std::string readBack(FILE* f) {
-  std::string all;
-  char chunk[4096];
-  rewind(f);
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) all.append(chunk, n);
-  return all;
-}
-
 // Splits the report into blocks; every other line is empty or a "**" line.
 std::vector<Block> parseReport(const std::string& report) {
   std::vector<Block> blocks;
@@ -311,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fflush(report);
   stdout = sink;
-  const std::string text = readBack(report);
+  const std::string text = fuzzcommon::readBack(report);
   fclose(report);
 
   FUZZ_CHECK(blocks >= 0);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz_common.h"
 #include "options.h"
 #include "swenvs.h"
 #include "sysdep.h"
@@ -22,35 +23,20 @@ struct Ended {
 
 inline void throwEnded(int code) { throw Ended{code}; }
 
-// The process's own standard error, kept for reports of a broken invariant.
-inline FILE* realStderr = nullptr;
-
 inline void setUp() {
   hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", "text and binary file compare");
   hvr_setexit(throwEnded);
-  // In glibc stdout and stderr are plain variables. Pointing them at
-  // /dev/null silences the usage text, the messages and the debug streams of
-  // every input, while libFuzzer (which took its stream at start-up) and the
-  // sanitizers (which write to descriptor 2) still report.
-  FILE* sink = fopen("/dev/null", "w");
-  if (sink == nullptr) abort();
-  realStderr = stderr;
-  stdout = sink;
-  stderr = sink;
+  fuzzcommon::silenceStreams();
 }
 
 [[noreturn]] inline void broken(const char* what, int line) {
-  fprintf(realStderr, "quibble invariant broken (line %d): %s\n", line, what);
-  fflush(realStderr);
-  abort();
+  fuzzcommon::brokenRule("quibble invariant", what, line);
 }
 
 #define FUZZ_CHECK(condition) \
   ((condition) ? static_cast<void>(0) : fuzz::broken(#condition, __LINE__))
 
-// What a target returns for an input it refuses to run: libFuzzer 15 and
-// later keep such inputs out of the corpus, older versions ignore the value.
-const int REFUSED = -1;
+using fuzzcommon::REFUSED;
 
 // True when a /D in the option token could take a file name: a D (in any
 // case) followed by anything but the end of the token or "-". The test looks
