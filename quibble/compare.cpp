@@ -41,23 +41,30 @@ void closeFiles() {
 int compareFiles(const char* file1, const char* file2, int complain) {
   FILE* out = op.quiet < 2 ? stdout : stderr;
   hvr_debugln("CF: comparing '%s' and '%s'", file1, file2);
+  // The files are opened as given, each into the window that the ordering
+  // gives it, so that a file that cannot be opened is reported by the side it
+  // belongs to, whichever of (1) and (2) it became.
+  const char* given1 = file1;
+  const char* given2 = file2;
   if (op.newerSecond) orderNewerSecond(&file1, &file2);
+  LookAhead* window1 = file1 == given1 ? &buffA : &buffB;
+  LookAhead* window2 = file1 == given1 ? &buffB : &buffA;
 
-  openBuffer(&buffA, file1);
-  if (buffA.file == nullptr) {
+  openBuffer(window1, given1);
+  if (window1->file == nullptr) {
     if (complain)
-      hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", file1);
+      hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given1);
     // A file of the first tree that cannot be read is missing, never the same.
-    hvr_warning(2, "can't open %s for comparison", file1);
+    hvr_warning(2, "can't open %s for comparison", given1);
     return -1;
   }
-  openBuffer(&buffB, file2);
-  if (buffB.file == nullptr) {
-    hvr_debugln("CF:     bypassed: other file '%s' not found", file2);
+  openBuffer(window2, given2);
+  if (window2->file == nullptr) {
+    hvr_debugln("CF:     bypassed: other file '%s' not found", given2);
     closeFiles();
     if (complain)
-      hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", file2);
-    if (op.complain & 2) complainMissing(file2, "%s not found in second directory");
+      hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given2);
+    if (op.complain & 2) complainMissing(given2, "%s not found in second directory");
     return -1;
   }
 

@@ -2,6 +2,8 @@
 // the option modules (scanning, checks and report, usage).
 #pragma once
 
+#include <cstdint>
+
 struct OptionSet {
   int binary;              // /R: files are read as fixed-size binary chunks
   int ignoreCase;          // /I: A-Z compare equal to a-z
@@ -41,6 +43,14 @@ void setDefaultOptions();
 // Applies the options of one token; returns 0 when the token is not an option
 // token (it is a file spec). fromEnv is 1 for tokens of the environment.
 int scanOptionToken(const char* token, int fromEnv);
+
+// Reads the number of a /N escape at text as the standard conversion of an
+// unsigned long with base 0 does: white space and a sign may lead; "0x" or
+// "0X" begins a hexadecimal number when a hexadecimal digit follows, another
+// leading "0" an octal one, else it is decimal; a value beyond 32 bits is
+// the largest 32-bit value. Returns the end of the number, or text itself
+// when no number stands there.
+const char* scanEscapeValue(const char* text, uint32_t* value);
 
 // Settles conflicts, makes implied settings, builds the line-number format.
 void checkOptions();

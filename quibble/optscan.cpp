@@ -1,6 +1,6 @@
 // Option scanning: one token of the command line or of the environment.
 #include <cctype>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "options.h"
@@ -15,6 +15,14 @@ const char* const environment = "environment variable HVR_QUIBBLE";
 int upper(char c) { return toupper(static_cast<unsigned char>(c)); }
 
 bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The value of a digit of any base up to 16; 16 for any other character.
+unsigned digitValue(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+  return 16;
+}
 
 // /Llook, /Llook,resync or /L,resync.
 void scanLookahead(const char** cursor, const char* token, const char* source) {
@@ -38,8 +46,8 @@ void scanSeparator(const char** cursor, const char* source) {
   while (taken < 7 && (*cursor)[1] != '\0' && !isWhite((*cursor)[1])) {
     ++*cursor;
     if (**cursor == '\\') {
-      char* end = nullptr;
-      unsigned long value = strtoul(*cursor + 1, &end, 0);
+      uint32_t value = 0;
+      const char* end = scanEscapeValue(*cursor + 1, &value);
       if (end == *cursor + 1)
         hvr_failure(KIND_USER, EXIT_USERERROR, "invalid use of '\\' in %cN option in %s",
                     hvr_optchar, source);
@@ -70,6 +78,33 @@ void scanQuiet(const char** cursor, const char* token, const char* source) {
 }
 
 }  // namespace
+
+// Written out rather than left to the runtime's strtoul: runtimes differ on a
+// "0x" with no hexadecimal digit after it, which is the number 0 followed by
+// an ordinary "x". Values are those of a 32-bit unsigned long on every
+// platform, so that an escape means the same everywhere.
+const char* scanEscapeValue(const char* text, uint32_t* value) {
+  const char* p = text;
+  while (isWhite(*p)) ++p;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  unsigned base = 10;
+  if (p[0] == '0') {
+    base = 8;
+    if ((p[1] == 'x' || p[1] == 'X') && digitValue(p[2]) < 16) {
+      base = 16;
+      p += 2;
+    }
+  }
+  const char* digits = p;
+  uint64_t n = 0;
+  for (unsigned d; (d = digitValue(*p)) < base; ++p)
+    if (n <= UINT32_MAX) n = n * base + d;  // once past the range it stays past it
+  if (p == digits) return text;
+  const uint32_t low = static_cast<uint32_t>(n);
+  *value = n > UINT32_MAX ? UINT32_MAX : negative ? 0u - low : low;
+  return p;
+}
 
 int scanOptionToken(const char* token, int fromEnv) {
   if (!sys_isoptionstart(token[0])) return 0;

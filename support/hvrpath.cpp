@@ -77,6 +77,13 @@ int hvr_findnext(unsigned mask, DirEntry* entry, SysFind handle) {
 void hvr_findclose(SysFind handle) { sys_findclose(handle); }
 
 int hvr_pathkind(const char* path) {
+  // A bare drive names its current directory, which a search finds as "D:.";
+  // "D:" alone finds nothing.
+  char drive[4];
+  if (sys_isbaredrive(path)) {
+    snprintf(drive, sizeof drive, "%s.", path);
+    path = drive;
+  }
   DirEntry entry;
   SysFind handle;
   int found = hvr_findfirst(path, HVR_MASK_ALL, &entry, &handle);

@@ -2,7 +2,6 @@
 #include <io.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <windows.h>
 
@@ -19,10 +18,22 @@ bool sys_isconsole(FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
 uint32_t sys_clockms() { return static_cast<uint32_t>(GetTickCount()); }
 
+namespace {
+
+// FILETIME counts 100-ns steps since 1601; 11644473600 s lie before 1970.
+int64_t unixSeconds(const FILETIME& ft) {
+  uint64_t t = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return static_cast<int64_t>(t / 10000000u) - INT64_C(11644473600);
+}
+
+}  // namespace
+
+// Read from the file system's own time: the runtime's _stat64 leaves the
+// time unset for a file from before 1970 or after 2106.
 bool sys_mtime(const char* path, int64_t* seconds) {
-  struct __stat64 st;
-  if (_stat64(path, &st) != 0) return false;
-  *seconds = static_cast<int64_t>(st.st_mtime);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+  *seconds = unixSeconds(data.ftLastWriteTime);
   return true;
 }
 
@@ -39,12 +50,6 @@ FILE* sys_openread(const char* path) { return fopen(path, "rb"); }
 // ---- Directory search, full paths and directory identity (file sets) ----
 
 namespace {
-
-// FILETIME counts 100-ns steps since 1601; 11644473600 s lie before 1970.
-int64_t unixSeconds(const FILETIME& ft) {
-  uint64_t t = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-  return static_cast<int64_t>(t / 10000000u) - INT64_C(11644473600);
-}
 
 void fillEntry(const WIN32_FIND_DATAA& fd, DirEntry* entry) {
   entry->attrib = static_cast<unsigned>(fd.dwFileAttributes);

@@ -17,6 +17,18 @@ def times(t_old, t_new):
 FILES = {"old.txt": "a\nb\n", "new.txt": "a\nc\n"}
 VERDICT = "** The files are significantly different (1+1 lines in 1 block)\n"
 
+# Times outside 1970 to 2106, the range of an unsigned 32-bit count of seconds.
+Y1960 = -315619200
+Y2001 = 1000000000
+Y2200 = 7258118400
+
+
+def newer_second(name, t_first, t_second, swapped):
+    """/2 on a pair whose first file (new.txt) has time t_first."""
+    order = ("old.txt", "new.txt") if swapped else ("new.txt", "old.txt")
+    return case("/2 with " + name, args=["{O}2", "{O}Q3", "new.txt", "old.txt"], files=FILES,
+                setup=times(t_second, t_first), stdout="different: %s and %s\n" % order)
+
 CASES = [
     case("/2 puts the newer file second", args=["{O}2", "{O}Q1", "new.txt", "old.txt"],
          files=FILES, setup=times(1000000000, 1000000100),
@@ -25,6 +37,12 @@ CASES = [
          args=["{O}2", "{O}Q1", "new.txt", "old.txt"],
          files=FILES, setup=times(1000000000, 1000000000),
          stdout="\n** comparing (1) new.txt and (2) old.txt\n\n1.2>c\n2.2>b\n" + VERDICT),
+    newer_second("a time before 1970 in the second file", Y2001, Y1960, True),
+    newer_second("a time before 1970 in the first file", Y1960, Y2001, False),
+    newer_second("a time after 2106 in the first file", Y2200, Y2001, True),
+    newer_second("a time after 2106 in the second file", Y2001, Y2200, False),
+    newer_second("times before 1970 and after 2106", Y2200, Y1960, True),
+    newer_second("times after 2106 and before 1970", Y1960, Y2200, False),
     case("/2 in the debug log", args=["{O}2", "{O}Q3", "{O}Dlog.txt", "new.txt", "old.txt"],
          files=FILES, setup=times(1000000000, 1000000100),
          stdout="different: old.txt and new.txt\n",

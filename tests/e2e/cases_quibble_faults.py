@@ -67,6 +67,17 @@ GARBAGE_OPTIONS = [[], ["{O}B"], ["{O}I"], ["{O}E"], ["{O}B", "{O}I", "{O}M"],
                    ["{O}B", "{O}I", "{O}E"], ["{O}W2"], ["{O}W20000"], ["{O}L3,1"],
                    ["{O}L2000,1"], ["{O}U"], ["{O}R"], ["{O}R", "{O}W2"], ["{O}2"]]
 
+def newer_unreadable(path):
+    """A setup= function: every file of TREE of one time, path a second newer
+    and unreadable."""
+    def setup(folder, plat):
+        for name in TREE:
+            t = 1000000100 if name == path else 1000000000
+            os.utime(os.path.join(folder, name), (t, t))
+        unreadable(path)(folder, plat)
+    return setup
+
+
 ODD = {"dir1/\udcff\udcfe.txt": "x\n", "dir2/\udcff\udcfe.txt": "x\n",
        "dir1/-d.txt": "d\n", "dir2/-d.txt": "D\n",
        "dir1/sp ace.txt": "s\n", "dir2/sp ace.txt": "s\n"}
@@ -85,6 +96,12 @@ CASES = [
          user=NOBODY, skip=need_setpriv, setup=unreadable("dir1/b.txt"),
          stdout="identical: dir1/a.txt and dir2/a.txt\nidentical: dir1/c.txt and dir2/c.txt\n",
          stderr=summary(2, 0, 1)),
+    case("/2: a newer file of the first tree that may not be read is missing",
+         args=["{O}Q1", "{O}2", "{O}C2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         user=NOBODY, skip=need_setpriv, setup=newer_unreadable("dir1/b.txt"),
+         stdout=head("dir1/a.txt", "dir2/a.txt") + "** The files are identical.\n" +
+         head("dir1/c.txt", "dir2/c.txt") + "** The files are identical.\n",
+         stderr=warn("can't open dir1/b.txt for comparison") + summary(2, 0, 1)),
     case("a counterpart that may not be read is missing",
          args=["{O}Q1", "{O}C2", "dir1", "dir2"], files=TREE, platforms=("posix",),
          user=NOBODY, skip=need_setpriv, setup=unreadable("dir2/b.txt"),

@@ -193,6 +193,10 @@ CASES = [
     settings("a decimal escape", ["{O}N\\9"], sep("\t")),
     settings("a hexadecimal escape", ["{O}N<\\0x3e"], sep("<>")),
     settings("an octal escape", ["{O}N\\072\\072"], sep("::")),
+    settings("0x without a hexadecimal digit is the number 0 and an x", ["{O}N:\\0xg12"],
+             sep(":")),
+    settings("an escape beyond 32 bits is the largest value", ["{O}N\\4294967361"],
+             sep("\xff")),
     # Line-number formats.
     settings("zero-padded line numbers", ["{O}F05"], fmt(5, "right", 5, "%c.%05lu%s")),
     settings("right-justified line numbers", ["{O}F5"], fmt(5, "right", 5, "%c.%5lu%s")),

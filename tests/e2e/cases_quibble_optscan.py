@@ -85,6 +85,8 @@ CASES = [
              alert("{O}N option string must not exceed 6 chars in command line")),
     rejected("escapes count as one character each", "{O}N\\9\\9\\9\\9\\9\\9\\9",
              alert("{O}N option string must not exceed 6 chars in command line")),
+    rejected("0x without a hexadecimal digit is two characters", "{O}N\\0xg1234",
+             alert("{O}N option string must not exceed 6 chars in command line")),
     # The environment variable: its tokens and its source text.
     rejected("a file name in the environment variable", "", env={"HVR_QUIBBLE": "{O}B a.txt"},
              stderr=alert("bad token 'a.txt' in environment variable HVR_QUIBBLE -- options "

@@ -130,6 +130,14 @@ CASES = [
          check=plan_check(start(1, 2, 0) + [
              "quibble CF: no base name for second spec, or it's a directory: not single compare"]
              + dump_multiple(".\\", "Z:.\\", "a.txt"))),
+    # The case's folder, below the root, is the current directory of Z:.
+    case("a bare drive as first spec is its current directory", platforms=("win",),
+         args=["{O}Dd2{S}log.txt", "{O}Q3", "{O}C1", "Z:", "d2"],
+         files={"a.txt": "a\n", "d2/a.txt": "a\n"},
+         stdout="identical: Z:.\\a.txt and d2\\a.txt\n",
+         check=plan_check(start(1, 2, 0) + [
+             "quibble CF: first file spec not a directory: not single compare"]
+             + dump_multiple("Z:.\\", "d2\\", "*"), log="d2/log.txt")),
     case("a drive root as first spec is a directory", platforms=("win",),
          args=["{O}Dlog.txt", "C:\\", "d2"], files=TREE, stderr="{~.*~}",
          check=plan_check(start(1, 2, 0) + [

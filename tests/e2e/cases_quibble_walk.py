@@ -69,6 +69,27 @@ def fifo_and_dangling(folder, plat):
     os.symlink("nowhere.txt", os.path.join(folder, "dir1/dangling.txt"))
 
 
+def unopenable_under_2(unopenable_side, newer):
+    """A setup= function for /2: dir1/a.txt and dir2/a.txt of one time, and
+    b.txt that cannot be opened on one side, with the newer b.txt on the side
+    named by newer ("dir1" or "dir2")."""
+    def setup(folder, plat):
+        for name in ("dir1/a.txt", "dir2/a.txt"):
+            os.utime(os.path.join(folder, name), (1000000000, 1000000000))
+        os.remove(os.path.join(folder, unopenable_side, "b.txt"))
+        unopenable(os.path.join(folder, unopenable_side, "b.txt"))
+        # The file that cannot be opened keeps its own time, which is recent
+        # (a kernel file's, or the moment it was made); the other is set.
+        other = "dir2" if unopenable_side == "dir1" else "dir1"
+        t = 1000000000 if newer == unopenable_side else 4102444800  # 2001 or 2100
+        os.utime(os.path.join(folder, other, "b.txt"), (t, t))
+    return setup
+
+
+PAIRS_AB = {"dir1/a.txt": "a\n", "dir2/a.txt": "a\n", "dir1/b.txt": "b\n", "dir2/b.txt": "b\n"}
+CANT_OPEN_B = warn("can't open dir1{S}b.txt for comparison")
+NO_OTHER_B = "dir2{S}b.txt not found in second directory"
+
 A100, B100, C100 = "a" * 100, "b" * 100, "c" * 100
 DEEP = "dir1/%s/%s/%s" % (A100, B100, C100)
 
@@ -131,6 +152,26 @@ CASES = [
          args=["dir1", "dir2"], files=SMALL, setup=lambda f, p: unopenable(f + "/dir1/b.txt"),
          stdout=A_PAIR,
          stderr="{LOGO}\n" + warn("can't open dir1{S}b.txt for comparison") + summary(1, 0, 2)),
+
+    # Under /2 the pair is swapped when the first tree's file is newer: the
+    # file that cannot be opened is still told by the tree it belongs to.
+    case("/2: a newer file of the first tree that cannot be opened is missing",
+         args=["{O}2", "dir1", "dir2"], files=PAIRS_AB, setup=unopenable_under_2("dir1", "dir1"),
+         stdout=A_PAIR, stderr="{LOGO}\n" + CANT_OPEN_B + summary(1, 0, 1)),
+    case("/2: the same with missing counterparts reported",
+         args=["{O}2", "{O}C2", "dir1", "dir2"], files=PAIRS_AB,
+         setup=unopenable_under_2("dir1", "dir1"),
+         stdout=A_PAIR, stderr="{LOGO}\n" + CANT_OPEN_B + summary(1, 0, 1)),
+    case("/2: an older counterpart that cannot be opened is not found",
+         args=["{O}2", "{O}C2", "dir1", "dir2"], files=PAIRS_AB,
+         setup=unopenable_under_2("dir2", "dir1"),
+         stdout=A_PAIR + notice(NO_OTHER_B),
+         stderr="{LOGO}\n" + warn(NO_OTHER_B) + summary(1, 0, 1)),
+    case("/2: an older counterpart that cannot be opened, at quietness 3",
+         args=["{O}2", "{O}Q3", "{O}C2", "dir1", "dir2"], files=PAIRS_AB,
+         setup=unopenable_under_2("dir2", "dir1"),
+         stdout="identical: dir1{S}a.txt and dir2{S}a.txt\nnot found: dir2{S}b.txt\n",
+         stderr=summary(1, 0, 1)),
 
     # Exit codes see only differences.
     case("a difference under /1", args=["{O}1", "dir1", "dir2"], files=TREE, stdout=TOP,

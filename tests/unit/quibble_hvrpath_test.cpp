@@ -156,6 +156,15 @@ TEST_F(TempTree, PathKindOfARootIsADirectory) {
   EXPECT_LT(hvr_pathkind(windows ? "\\" : "/"), 0);
 }
 
+TEST_F(TempTree, PathKindOfABareDriveIsItsCurrentDirectory) {
+  if (!windows) GTEST_SKIP() << "no drives on POSIX";
+  // The current directory is below the root: "D:" has no entry of its own.
+  std::string drive = root_.root_name().string();
+  EXPECT_LT(hvr_pathkind(drive.c_str()), 0) << drive;
+  file("a.txt");
+  EXPECT_LT(hvr_pathkind(drive.c_str()), 0) << drive;
+}
+
 TEST_F(TempTree, FileMaskLeavesOutDirectories) {
   file("b.txt");
   file("a.txt");

@@ -1,6 +1,8 @@
-// The line-number formats that checkOptions builds for the difference reports.
+// The line-number formats that checkOptions builds for the difference reports,
+// and the numbers of separator escapes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "options.h"
@@ -49,6 +51,44 @@ TEST(LineNumberFormat, PrefixesPrintAsTheReportsNeedThem) {
   formatsAfter("-F03N:");
   snprintf(text, sizeof text, op.lineNumFmt, 7UL, op.lineNumSep);
   EXPECT_STREQ(text, ".007:");
+}
+
+TEST(EscapeValue, ReadsAsTheStandardConversionWithBaseZero) {
+  struct {
+    const char* text;
+    size_t length;  // characters taken; 0: no number
+    uint32_t value;
+  } cases[] = {
+      {"9", 1, 9},
+      {"123abc", 3, 123},
+      {"0", 1, 0},
+      {"072", 3, 58},
+      {"08", 1, 0},  // an octal number ends at 8
+      {"0x3e", 4, 0x3e},
+      {"0XaF", 4, 0xaf},
+      {"0x", 1, 0},  // no hexadecimal digit: 0, then an ordinary x
+      {"0Xg1", 1, 0},
+      {"0x0x1", 3, 0},
+      {" \t7", 3, 7},
+      {"+7", 2, 7},
+      {"-1", 2, UINT32_MAX},
+      {"-0x", 2, 0},
+      {"4294967295", 10, UINT32_MAX},
+      {"4294967296", 10, UINT32_MAX},  // beyond the range: the largest value
+      {"0x1000000ff", 11, UINT32_MAX},
+      {"-99999999999999999999", 21, UINT32_MAX},
+      {"", 0, 0},
+      {"z", 0, 0},
+      {"x41", 0, 0},
+      {"-", 0, 0},
+      {" +x", 0, 0},
+  };
+  for (const auto& c : cases) {
+    uint32_t value = 12345;
+    const char* end = scanEscapeValue(c.text, &value);
+    EXPECT_EQ(static_cast<size_t>(end - c.text), c.length) << c.text;
+    EXPECT_EQ(value, c.length > 0 ? c.value : 12345u) << c.text;
+  }
 }
 
 }  // namespace
