@@ -98,6 +98,24 @@ bool namesDirectory(const char* spec) {
   return dir;
 }
 
+// A middle spec that the shell expanded from a pattern in the first spec's
+// directory carries that directory as written (src/*.c arrives as src/a.c
+// src/b.c): returns the bare name, or null when spec is not of that form. The
+// directory of a first spec that names one is the spec itself.
+const char* expandedName(const char* spec, bool firstIsDir) {
+  const char* name = hvr_filebase(spec);
+  if (!sys_shellexpands() || name == spec || *name == '\0') return nullptr;
+  size_t len = static_cast<size_t>(name - spec);
+  char* dir = firstIsDir ? nullptr : hvr_filedir(firstSpec);
+  const char* first = firstIsDir ? firstSpec : dir;
+  size_t firstLen = strlen(first);
+  bool same = firstLen == len && memcmp(first, spec, len) == 0;
+  if (firstIsDir && firstLen + 1 == len)  // the directory written without its separator
+    same = memcmp(first, spec, firstLen) == 0;
+  free(dir);
+  return same ? name : nullptr;
+}
+
 void planMultiple(bool firstIsDir) {
   if (firstIsDir) {
     pathSet(pathA, firstSpec);
@@ -112,10 +130,12 @@ void planMultiple(bool firstIsDir) {
 
   for (int i = 1; i < specCount - 1; ++i) {
     const char* spec = fileSpecs[i];
-    if (hvr_filebase(spec) != spec)
+    const char* name = hvr_filebase(spec);
+    if (name != spec && (name = expandedName(spec, firstIsDir)) == nullptr)
       hvr_failure(KIND_USER, EXIT_USERERROR,
                   "'%s' -- only the first and last file specs may contain paths", spec);
-    char* joined = hvr_filefullname(pathA.text, spec);
+    fileSpecs[i] = name;
+    char* joined = hvr_filefullname(pathA.text, name);
     int kind = hvr_pathkind(joined);
     free(joined);
     if (kind < 0)

@@ -14,6 +14,10 @@ extern const char hvr_dirsep;
 // True when an argument that begins with c is a group of options.
 bool sys_isoptionstart(char c);
 
+// True when the shell expands wildcards before the program sees them (POSIX),
+// so that the names of one pattern arrive with its directory written on each.
+bool sys_shellexpands();
+
 // True when c separates path components ("\" and "/" on Windows, "/" on POSIX).
 bool sys_isdirsep(char c);
 

@@ -68,6 +68,8 @@ const char hvr_dirsep = '/';
 
 bool sys_isoptionstart(char c) { return c == '-'; }
 
+bool sys_shellexpands() { return true; }
+
 bool sys_isdirsep(char c) { return c == '/'; }
 
 bool sys_isconsole(FILE* stream) { return isatty(fileno(stream)) != 0; }

@@ -13,6 +13,8 @@ const char hvr_dirsep = '\\';
 
 bool sys_isoptionstart(char c) { return c == '/' || c == '-'; }
 
+bool sys_shellexpands() { return false; }
+
 bool sys_isdirsep(char c) { return c == '\\' || c == '/'; }
 
 bool sys_isconsole(FILE* stream) { return _isatty(_fileno(stream)) != 0; }
