@@ -75,6 +75,7 @@ int scanOptionToken(const char* token, int fromEnv) {
   if (!sys_isoptionstart(token[0])) return 0;
   if (!fromEnv) {
     // Whole command-line arguments only: inside a token these are letters.
+    if (sys_isstdin(token)) return 0;
     if (strcmp(token, "--help") == 0) {
       showUsage();
       hvr_finish(EXIT_ANSWERED);
