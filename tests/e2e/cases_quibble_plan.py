@@ -163,8 +163,10 @@ CASES += [
                check=plan_check(start(0, 3, 0) +
                                 dump_multiple("src/", "backup/", "a.c", "b.c"))),
     shell_list("names expanded by the shell in an absolute directory",
-               ["{TMP}/src/a.c", "{TMP}/src/b.c", "backup"],
-               SHELL_OUT % ("{TMP}/src/", "{TMP}/src/")),
+               ["{O}Dlog.txt", "{TMP}/src/a.c", "{TMP}/src/b.c", "backup"],
+               SHELL_OUT % ("{TMP}/src/", "{TMP}/src/"),
+               check=lambda folder, plat, proc: plan_check(start(0, 3, 0) + dump_multiple(
+                   folder + "/src/", "backup/", "a.c", "b.c"))(folder, plat, proc)),
     shell_list("the first spec a pattern, later names in its directory",
                ["{O}Dlog.txt", "src/?.c", "src/b.c", "backup"],
                "identical: src/a.c and backup/a.c\ndifferent: src/b.c and backup/b.c\n"
