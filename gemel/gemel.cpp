@@ -17,19 +17,21 @@ namespace {
 const unsigned kBeepWarning = 0x30;
 const unsigned kBeepOk = 0;
 
-const char* const kUsage[] = {
+// The usage screen around its lines on path forms (plat::kUsagePaths), and
+// the key prompt that ends it when it waits for a key.
+const char* const kUsageHead[] = {
     "Gemel is a file compare utility that compares two complete subdirectories",
     "or drives including all subdirectories. It also measures the time and shows",
     "the data transfer rate.",
     "",
     "Usage:   Gemel <path1> <path2>",
-    "  <path1> and <path2> are fully qualified path names. UNC allowed.",
-    "  Use trailing backslashes ('\\') to indicate directories.",
-    "Example: Gemel c:\\xyz\\ d:\\xyz1\\",
-    "  This compares recursively all files c:\\xyz with all files in d:\\xyz1",
+};
+const char* const kUsageTail[] = {
     "",
     "Gemel halts on data mismatch or read errors and returns ErrorCode 1 for",
     "batch or Make-file handling.",
+};
+const char* const kKeyPrompt[] = {
     "",
     "Press any key to quit Marlin Gemel.",
 };
@@ -39,8 +41,36 @@ void Out(const std::string& text) { std::fputs(text.c_str(), stdout); }
 // A status line that replaces whatever progress text stands on the line.
 void PaddedLine(const std::string& text) { Out(Padded(text) + "\r\n"); }
 
+void Banner() { Out("\nMarlin File Compare R" + ReleaseText() + "\n\n"); }
+
+template <size_t N>
+void Lines(const char* const (&lines)[N]) {
+  for (const char* line : lines) Out(std::string(line) + "\n");
+}
+
+void UsageText() {
+  Lines(kUsageHead);
+  Lines(plat::kUsagePaths);
+  Lines(kUsageTail);
+}
+
+// The answer to --help: the usage text without its key prompt.
+int Help() {
+  Banner();
+  UsageText();
+  std::fflush(stdout);
+  return kExitAnswered;
+}
+
+int Version() {
+  Out("gemel " + ReleaseText() + "\nFree software under the MIT licence.\n");
+  std::fflush(stdout);
+  return kExitAnswered;
+}
+
 int Usage() {
-  for (const char* line : kUsage) Out(std::string(line) + "\n");
+  UsageText();
+  Lines(kKeyPrompt);
   std::fflush(stdout);
   // Without a console there is no key to wait for.
   if (!plat::InputIsConsole()) return kExitFailed;
@@ -96,7 +126,12 @@ void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
 bool EjectMedia(const std::string& path, bool eject) { return plat::EjectMedia(path, eject); }
 
 int GemelMain(const std::vector<std::string>& args) {
-  Out("\nMarlin File Compare R" + ReleaseText() + "\n\n");
+  // Whole arguments only, wherever they stand; the first one counts.
+  for (const std::string& arg : args) {
+    if (arg == "--help") return Help();
+    if (arg == "--version") return Version();
+  }
+  Banner();
   if (args.size() < 2) return Usage();
   if (args.size() == 2) {
     Path1 = OemArgument(args[0]);

@@ -8,6 +8,7 @@
 // Exit codes.
 inline constexpr int kExitIdentical = 0;
 inline constexpr int kExitFailed = 1;
+inline constexpr int kExitAnswered = 0;  // --help or --version was answered
 
 // Runs gemel with its command-line arguments (without the program name) and
 // returns the exit code.

@@ -14,6 +14,10 @@ namespace plat {
 extern const char kPathSep;
 extern const char* const kAllMask;
 
+// Lines 6 to 9 of the usage screen: how the two paths are written, with an
+// example in the platform's own path forms.
+extern const char* const kUsagePaths[4];
+
 // True when c ends the directory part of a path ("\" or ":" on Windows, "/"
 // on POSIX).
 bool IsDirDelim(char c);

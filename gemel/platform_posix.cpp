@@ -32,6 +32,12 @@ namespace plat {
 
 const char kPathSep = '/';
 const char* const kAllMask = "*";
+const char* const kUsagePaths[4] = {
+    "  <path1> and <path2> are path names.",
+    "  Use trailing slashes ('/') to indicate directories.",
+    "Example: Gemel /xyz/ /mnt/xyz1/",
+    "  This compares recursively all files /xyz with all files in /mnt/xyz1",
+};
 
 bool IsDirDelim(char c) { return c == '/'; }
 

@@ -14,6 +14,12 @@ namespace plat {
 
 const char kPathSep = '\\';
 const char* const kAllMask = "*.*";
+const char* const kUsagePaths[4] = {
+    "  <path1> and <path2> are fully qualified path names. UNC allowed.",
+    "  Use trailing backslashes ('\\') to indicate directories.",
+    "Example: Gemel c:\\xyz\\ d:\\xyz1\\",
+    "  This compares recursively all files c:\\xyz with all files in d:\\xyz1",
+};
 
 bool IsDirDelim(char c) { return c == '\\' || c == ':'; }
 

@@ -38,6 +38,8 @@ bool fill(InputBlock* in, LookAhead* buffer) {
   }
   in->pos = 0;
   in->end = n;
+  // A terminal gives more after its end of file if asked again: never ask.
+  if (feof(buffer->file)) in->eof = true;
   return true;
 }
 

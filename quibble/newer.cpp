@@ -17,6 +17,16 @@ void logModified(const char* name, int64_t seconds) {
 }  // namespace
 
 void orderNewerSecond(const char** first, const char** second) {
+  // Standard input has no time of its own: what it gives is being made now.
+  if (sys_isstdin(*first) || sys_isstdin(*second)) {
+    hvr_debugln("CF: standard input is the newer file");
+    if (sys_isstdin(*first)) {
+      const char* swap = *first;
+      *first = *second;
+      *second = swap;
+    }
+    return;
+  }
   int64_t t1 = 0;
   int64_t t2 = 0;
   if (!sys_mtime(*first, &t1) || !sys_mtime(*second, &t2)) {

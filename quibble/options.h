@@ -60,3 +60,6 @@ void reportOptions();
 
 // The usage text.
 void showUsage();
+
+// The version text: the name and version, then the licence.
+void showVersion();

@@ -108,6 +108,18 @@ const char* scanEscapeValue(const char* text, uint32_t* value) {
 
 int scanOptionToken(const char* token, int fromEnv) {
   if (!sys_isoptionstart(token[0])) return 0;
+  if (!fromEnv) {
+    // Whole command-line arguments only: inside a token these are letters.
+    if (sys_isstdin(token)) return 0;
+    if (strcmp(token, "--help") == 0) {
+      showUsage();
+      hvr_finish(EXIT_ANSWERED);
+    }
+    if (strcmp(token, "--version") == 0) {
+      showVersion();
+      hvr_finish(EXIT_ANSWERED);
+    }
+  }
   const char* source = fromEnv ? environment : commandLine;
   for (const char* cursor = token + 1; *cursor != '\0'; ++cursor) {
     switch (upper(*cursor)) {

@@ -85,8 +85,10 @@ void fixPathSpec(PathBuf& path) {
 }
 
 // True when spec names an existing directory. Written with one trailing
-// separator (dir1/), it names the directory written without it.
+// separator (dir1/), it names the directory written without it. Standard
+// input is never a directory, whatever the current one holds.
 bool namesDirectory(const char* spec) {
+  if (sys_isstdin(spec)) return false;
   if (hvr_pathkind(spec) < 0) return true;
   size_t len = strlen(spec);
   if (len < 2 || !sys_isdirsep(spec[len - 1])) return false;
@@ -96,6 +98,24 @@ bool namesDirectory(const char* spec) {
   bool dir = hvr_pathkind(bare.text) < 0;
   free(bare.text);
   return dir;
+}
+
+// A middle spec that the shell expanded from a pattern in the first spec's
+// directory carries that directory as written (src/*.c arrives as src/a.c
+// src/b.c): returns the bare name, or null when spec is not of that form. The
+// directory of a first spec that names one is the spec itself.
+const char* expandedName(const char* spec, bool firstIsDir) {
+  const char* name = hvr_filebase(spec);
+  if (!sys_shellexpands() || name == spec || *name == '\0') return nullptr;
+  size_t len = static_cast<size_t>(name - spec);
+  char* dir = firstIsDir ? nullptr : hvr_filedir(firstSpec);
+  const char* first = firstIsDir ? firstSpec : dir;
+  size_t firstLen = strlen(first);
+  bool same = firstLen == len && memcmp(first, spec, len) == 0;
+  if (firstIsDir && firstLen + 1 == len)  // the directory written without its separator
+    same = memcmp(first, spec, firstLen) == 0;
+  free(dir);
+  return same ? name : nullptr;
 }
 
 void planMultiple(bool firstIsDir) {
@@ -112,10 +132,12 @@ void planMultiple(bool firstIsDir) {
 
   for (int i = 1; i < specCount - 1; ++i) {
     const char* spec = fileSpecs[i];
-    if (hvr_filebase(spec) != spec)
+    const char* name = hvr_filebase(spec);
+    if (name != spec && (name = expandedName(spec, firstIsDir)) == nullptr)
       hvr_failure(KIND_USER, EXIT_USERERROR,
                   "'%s' -- only the first and last file specs may contain paths", spec);
-    char* joined = hvr_filefullname(pathA.text, spec);
+    fileSpecs[i] = name;
+    char* joined = hvr_filefullname(pathA.text, name);
     int kind = hvr_pathkind(joined);
     free(joined);
     if (kind < 0)
@@ -218,10 +240,16 @@ void planCompare(int subdirs) {
     singleCompare = 0;
     hvr_debugln("CF: first file spec not a directory: not single compare");
   }
-  if (singleCompare && (*hvr_filebase(second) == '\0' || hvr_pathkind(second) < 0)) {
+  if (singleCompare &&
+      (*hvr_filebase(second) == '\0' || (!sys_isstdin(second) && hvr_pathkind(second) < 0))) {
     singleCompare = 0;
     hvr_debugln("CF: no base name for second spec, or it's a directory: not single compare");
   }
+  // Standard input is read once, as one side of one pair.
+  int fromStdin = sys_isstdin(firstSpec) ? 1 : 0;
+  for (int i = 1; i < specCount; ++i) fromStdin += sys_isstdin(fileSpecs[i]) ? 1 : 0;
+  if (fromStdin > singleCompare)
+    hvr_failure(KIND_USER, EXIT_USERERROR, "standard input (-) can only be compared with one file");
   if (singleCompare) {
     pathCut(pathA, 0);
     fileSpecs[0] = firstSpec;
@@ -258,7 +286,7 @@ int compareSpecs() {
   if (singleCompare) {
     for (int i = 0; i < 2; ++i) {
       hvr_pathcheck(fileSpecs[i]);
-      if (hvr_pathkind(fileSpecs[i]) <= 0)
+      if (!sys_isstdin(fileSpecs[i]) && hvr_pathkind(fileSpecs[i]) <= 0)
         hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' does not exist", fileSpecs[i]);
     }
     return compareFiles(fileSpecs[0], fileSpecs[1], 1) > 0 ? 1 : 0;

@@ -88,7 +88,7 @@ void openBuffer(LookAhead* buffer, const char* path) {
   buffer->linesRead = 0;
   buffer->linesReported = 0;
   buffer->name = path;
-  buffer->file = sys_openread(path);
+  buffer->file = sys_isstdin(path) ? sys_openstdin() : sys_openread(path);
   // Lines are cut from a block buffer of our own: the stream needs none.
   if (buffer->file != nullptr) setvbuf(buffer->file, nullptr, _IONBF, 0);
   resetReader(buffer);

@@ -124,3 +124,8 @@ void showUsage() {
     }
   }
 }
+
+void showVersion() {
+  hvr_helpline("%s %s", hvr_progname(), hvr_progversion());
+  hvr_helpline("Free software under the MIT licence.");
+}

@@ -49,6 +49,8 @@ void hvr_setprogram(const char* name, const char* version, const char* env, cons
 
 const char* hvr_progname() { return progName; }
 
+const char* hvr_progversion() { return progVersion; }
+
 void hvr_setquiet(int level) { quietLevel = level; }
 
 void hvr_logo(FILE* stream) {
@@ -239,6 +241,13 @@ int hvr_optvalue(const char** cursor, int min, int max, const char* name, const 
                 max);
   *cursor = end - 1;
   return static_cast<int>(value);
+}
+
+void hvr_finish(int code) {
+  if (fflush(stdout) != 0 || ferror(stdout))
+    hvr_failure(KIND_FAILURE, EXIT_NOTFOUND, "can't write standard output");
+  hvr_debugclose();
+  endProcess(code);
 }
 
 void hvr_abnormal() {

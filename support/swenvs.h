@@ -9,6 +9,7 @@
 
 // Exit codes of the program, named once.
 enum HvrExit {
+  EXIT_ANSWERED = 0,     // the help or version text was asked for and shown
   EXIT_USAGE = 2,        // the usage text was shown
   EXIT_ABNORMAL = 3,     // a path-joining routine ran out of memory
   EXIT_INTERNAL = 128,   // internal error
@@ -22,6 +23,7 @@ enum HvrKind { KIND_USER = 0, KIND_FAILURE = 1 };
 
 void hvr_setprogram(const char* name, const char* version, const char* envName, const char* notice);
 const char* hvr_progname();
+const char* hvr_progversion();
 void hvr_setquiet(int level);
 
 // The logo: with a null stream on standard error (at most once, and only at
@@ -50,6 +52,11 @@ void hvr_envoptions(int (*callback)(const char* token, int fromEnv));
 // it against min..max and leaves the cursor on its last character.
 int hvr_optvalue(const char** cursor, int min, int max, const char* name, const char* token,
                  const char* source);
+
+// Ends a run that wrote only to standard output (the help or version text)
+// with code; if that text did not arrive, with the failure "can't write
+// standard output" and 254 instead.
+[[noreturn]] void hvr_finish(int code);
 
 // Ends the program abnormally: the notice on standard error, exit code 3.
 [[noreturn]] void hvr_abnormal();

@@ -14,6 +14,20 @@ extern const char hvr_dirsep;
 // True when an argument that begins with c is a group of options.
 bool sys_isoptionstart(char c);
 
+// True when a command-line argument is the file spec that names standard
+// input: "-" alone on POSIX; never on Windows, where "-" alone is an empty
+// group of options.
+bool sys_isstdin(const char* spec);
+
+// Standard input, opened anew for reading raw bytes (pipes and terminals
+// included); closing it leaves the process's own standard input open. Null
+// when it cannot be had.
+FILE* sys_openstdin();
+
+// True when the shell expands wildcards before the program sees them (POSIX),
+// so that the names of one pattern arrive with its directory written on each.
+bool sys_shellexpands();
+
 // True when c separates path components ("\" and "/" on Windows, "/" on POSIX).
 bool sys_isdirsep(char c);
 

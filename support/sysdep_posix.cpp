@@ -68,6 +68,19 @@ const char hvr_dirsep = '/';
 
 bool sys_isoptionstart(char c) { return c == '-'; }
 
+bool sys_isstdin(const char* spec) { return strcmp(spec, "-") == 0; }
+
+// A descriptor of its own, so that the pair's reader can close what it opened.
+FILE* sys_openstdin() {
+  int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+bool sys_shellexpands() { return true; }
+
 bool sys_isdirsep(char c) { return c == '/'; }
 
 bool sys_isconsole(FILE* stream) { return isatty(fileno(stream)) != 0; }

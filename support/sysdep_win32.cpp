@@ -12,6 +12,13 @@ const char hvr_dirsep = '\\';
 
 bool sys_isoptionstart(char c) { return c == '/' || c == '-'; }
 
+bool sys_isstdin(const char*) { return false; }
+
+// No file spec names standard input here.
+FILE* sys_openstdin() { return nullptr; }
+
+bool sys_shellexpands() { return false; }
+
 bool sys_isdirsep(char c) { return c == '\\' || c == '/'; }
 
 bool sys_isconsole(FILE* stream) { return _isatty(_fileno(stream)) != 0; }

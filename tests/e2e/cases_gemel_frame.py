@@ -6,22 +6,42 @@ from run_cases import case
 
 BANNER = "\nMarlin File Compare R2002.0304\n\n"
 
-USAGE = BANNER + """\
+USAGE_HEAD = """\
 Gemel is a file compare utility that compares two complete subdirectories
 or drives including all subdirectories. It also measures the time and shows
 the data transfer rate.
 
 Usage:   Gemel <path1> <path2>
+"""
+USAGE_PATHS = {
+    "win": """\
   <path1> and <path2> are fully qualified path names. UNC allowed.
   Use trailing backslashes ('\\') to indicate directories.
 Example: Gemel c:\\xyz\\ d:\\xyz1\\
   This compares recursively all files c:\\xyz with all files in d:\\xyz1
+""",
+    "posix": """\
+  <path1> and <path2> are path names.
+  Use trailing slashes ('/') to indicate directories.
+Example: Gemel /xyz/ /mnt/xyz1/
+  This compares recursively all files /xyz with all files in /mnt/xyz1
+""",
+}
+USAGE_TAIL = """\
 
 Gemel halts on data mismatch or read errors and returns ErrorCode 1 for
 batch or Make-file handling.
-
-Press any key to quit Marlin Gemel.
 """
+# What --help writes, and the usage screen: the same text and its key prompt.
+HELP = {p: BANNER + USAGE_HEAD + USAGE_PATHS[p] + USAGE_TAIL for p in USAGE_PATHS}
+USAGE = {p: HELP[p] + "\nPress any key to quit Marlin Gemel.\n" for p in HELP}
+VERSION = "gemel 2002.0304\nFree software under the MIT licence.\n"
+
+
+def on_each(name, stdout, **kw):
+    """The case on each platform, with that platform's text (stdout by platform)."""
+    return [case(name, stdout=stdout[p], platforms=(p,), **kw) for p in ("posix", "win")]
+
 
 RATE = r"{~\d[\d,]*\.\d~}"  # a rate with one decimal (digit groups allowed)
 WIDE = r"{~(?=[^\r\n]{79}\r)~}"  # the status line that follows is 79 wide
@@ -71,10 +91,20 @@ def closing(n, size):
 HERE = "{TMP}{S}"  # the working folder, as a browsing line shows it
 
 CASES = [
-    case("no argument: the usage screen; without a console no key wait", stdout=USAGE, code=1),
-    case("one argument: the usage screen", args=["a"], stdout=USAGE, code=1),
-    case("standard input from a pipe is no console either", args=["a"], stdin=b"x\n",
-         stdout=USAGE, code=1),
+    *on_each("no argument: the usage screen; without a console no key wait", USAGE, code=1),
+    *on_each("one argument: the usage screen", USAGE, args=["a"], code=1),
+    *on_each("standard input from a pipe is no console either", USAGE, args=["a"],
+             stdin=b"x\n", code=1),
+    # --help and --version: whole arguments, wherever they stand; the first one counts.
+    *on_each("--help: the usage text without the key prompt", HELP, args=["--help"]),
+    *on_each("--help after the paths", HELP, args=["a", "b", "--help", "--version"]),
+    case("--version: name and release stamp, then the licence", args=["--version"],
+         stdout=VERSION),
+    case("--version before --help", args=["--version", "--help"], stdout=VERSION),
+    case("only the whole argument counts: --helpx is a path", args=["--helpx", "b"],
+         stdout=BANNER + 'File 1 open error "--helpx"\n', code=1),
+    case("only the whole argument counts: -help is a path", args=["-help", "b"],
+         stdout=BANNER + 'File 1 open error "-help"\n', code=1),
     case("a single identical pair: one verdict, no totals",
          args=["one.txt", "two.txt"], files={"one.txt": "same\n", "two.txt": "same\n"},
          stdout=BANNER + browsing([(HERE, 0)]) + comparing("one.txt", "two.txt") +
@@ -138,13 +168,15 @@ CASES = [
 CASES += [
     case("on a terminal the usage screen waits for a fresh key; keys typed before are "
          "discarded", platforms=("posix",), tty=[(0, b"early keys"), (1.5, b"k")],
-         stdout=USAGE, code=1),
+         stdout=USAGE["posix"], code=1),
     case("a function key ends the wait as well", args=["one"], platforms=("posix",),
-         tty=[(1.5, b"\x1bOP")], stdout=USAGE, code=1),
+         tty=[(1.5, b"\x1bOP")], stdout=USAGE["posix"], code=1),
+    case("--help on a terminal never waits for a key", args=["--help"], platforms=("posix",),
+         tty=[(0, b"")], stdout=HELP["posix"], timeout=20),
 ]
 CASES += [
     case("Ctrl-C during the key wait ends the program with the terminal restored",
-         platforms=("posix",), tty=[(0.5, b"\x03")], stdout=USAGE, code=-2),
+         platforms=("posix",), tty=[(0.5, b"\x03")], stdout=USAGE["posix"], code=-2),
     case("a second file that is a FIFO is an open error, not a hang",
          args=["one", "pipe"], files={"one": "x"}, platforms=("posix",),
          setup=lambda folder, plat: __import__("os").mkfifo(folder + "/pipe"),

@@ -11,7 +11,10 @@ CASES = [
     case("no arguments", stderr=NEED_TWO, code=255),
     case("one file spec", args=["a.txt"], stderr=NEED_TWO, code=255),
     case("a lone option character is no file spec", args=["{O}", "a.txt"], stderr=NEED_TWO,
-         code=255),
+         code=255, platforms=("win",)),
+    case("a lone - is a file spec (standard input) on POSIX", args=["-", "a.txt"],
+         stderr="{LOGO}\nquibble user alert: file 'a.txt' does not exist\n", code=254,
+         platforms=("posix",)),
     case("debug log into a file: banner, logo and header",
          args=["{O}Dlog.txt", "a.txt"], stderr=NEED_TWO, code=255,
          expect_files={"log.txt": BANNER + "{LOGO}\n" + COMPILED +

@@ -130,7 +130,10 @@ CASES = [
     runs("the retired T option warns even at quietness 3", ["{O}Q3", "{O}t"],
          "quibble warning: The {O}T option no longer exists; use the {O}B option.\n" + MISSING),
     # Which arguments are option tokens.
-    runs("a lone option character does nothing", ["{O}"], "{LOGO}\n" + MISSING),
+    runs("a lone option character does nothing", ["{O}"], "{LOGO}\n" + MISSING,
+         platforms=("win",)),
+    runs("a lone dash does nothing on Windows", ["-"], "{LOGO}\n" + MISSING,
+         platforms=("win",)),
     runs("a dash begins options on Windows too", ["-b/i-e"], "{LOGO}\n" + MISSING,
          platforms=("win",)),
     case("a slash begins a path on POSIX", args=["/B", "x"],

@@ -143,5 +143,60 @@ CASES = [
          check=plan_check(start(1, 2, 0) + [
              "quibble CF: first file spec not a directory: not single compare"]
              + dump_multiple("C:\\", "d2\\", "*"))),
+
 ]
 
+# A list of names that a POSIX shell expanded from a pattern: each carries the
+# first spec's directory as the shell wrote it.
+
+SHELL_TREE = {"src/a.c": "a\n", "src/b.c": "b\n", "src/sub/": "", "other/b.c": "b\n",
+              "backup/a.c": "a\n", "backup/b.c": "B\n"}
+SHELL_OUT = "identical: %sa.c and backup{S}a.c\ndifferent: %sb.c and backup{S}b.c\n"
+ONLY_FIRST = "'%s' -- only the first and last file specs may contain paths"
+
+
+def shell_list(name, args, stdout, stderr=summary(1, 1, 0), **kw):
+    return case(name, args=["{O}Q3"] + args, files=SHELL_TREE, platforms=("posix",),
+                stdout=stdout, stderr=stderr, **kw)
+
+
+def shell_alert(name, args, text, platforms=("posix",)):
+    return case(name, args=args, files=SHELL_TREE, platforms=platforms, stderr=alert(text),
+                code=255)
+
+
+CASES += [
+    shell_list("names expanded by the shell in a relative directory",
+               ["{O}Dlog.txt", "src/a.c", "src/b.c", "backup"], SHELL_OUT % ("src/", "src/"),
+               check=plan_check(start(0, 3, 0) +
+                                dump_multiple("src/", "backup/", "a.c", "b.c"))),
+    shell_list("names expanded by the shell in an absolute directory",
+               ["{O}Dlog.txt", "{TMP}/src/a.c", "{TMP}/src/b.c", "backup"],
+               SHELL_OUT % ("{TMP}/src/", "{TMP}/src/"),
+               check=lambda folder, plat, proc: plan_check(start(0, 3, 0) + dump_multiple(
+                   folder + "/src/", "backup/", "a.c", "b.c"))(folder, plat, proc)),
+    shell_list("the first spec a pattern, later names in its directory",
+               ["{O}Dlog.txt", "src/?.c", "src/b.c", "backup"],
+               "identical: src/a.c and backup/a.c\ndifferent: src/b.c and backup/b.c\n"
+               "different: src/b.c and backup/b.c\n", stderr=summary(1, 2, 0),
+               check=plan_check(start(0, 3, 0) +
+                                dump_multiple("src/", "backup/", "?.c", "b.c"))),
+    case("a first spec that names a directory: names written under it",
+         args=["{O}Dlog.txt", "{O}Q3", "src", "src/b.c", "backup"], files=SHELL_TREE,
+         platforms=("posix",), stdout=SHELL_OUT % ("src/", "src/") +
+         "different: src/b.c and backup/b.c\n", stderr=summary(1, 2, 0),
+         check=plan_check(start(0, 3, 0) + dump_multiple("src/", "backup/", "*", "b.c"))),
+    shell_alert("a name in another directory keeps the error",
+                ["src/a.c", "other/b.c", "backup"], ONLY_FIRST % "other/b.c"),
+    shell_alert("the same directory written another way keeps the error",
+                ["src/a.c", "./src/b.c", "backup"], ONLY_FIRST % "./src/b.c"),
+    shell_alert("a name below the first spec's directory keeps the error",
+                ["src/a.c", "src/sub/b.c", "backup"], ONLY_FIRST % "src/sub/b.c"),
+    shell_alert("the directory alone is no name", ["src/a.c", "src/", "backup"],
+                ONLY_FIRST % "src/"),
+    shell_alert("a directory that the shell listed among the names",
+                ["src/a.c", "src/sub", "backup"],
+                "'src/sub' is a directory, but only the first and last specs may have paths"),
+    shell_alert("on Windows every middle path is the error", ["src\\a.c", "src\\b.c", "backup"],
+                ONLY_FIRST % "src\\b.c", platforms=("win",)),
+]

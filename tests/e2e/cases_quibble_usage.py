@@ -73,10 +73,20 @@ TIP: Type 'quibble {O}? | more' to paginate this help message.
 BANNER = ("\n\n\n" + "-" * 58 + "\n" + "start debug output".rjust(39) + "\n" + "-" * 58 + "\n\n")
 
 
-def usage(name, args=(), env=None, stderr="{LOGO}\n", **kw):
+def usage(name, args=(), env=None, stderr="{LOGO}\n", code=2, **kw):
     """The same case on both platforms, each with its own line 8."""
-    return [case(name, args=args, env=env, stdout=USAGE % STARTS[p], stderr=stderr, code=2,
+    return [case(name, args=args, env=env, stdout=USAGE % STARTS[p], stderr=stderr, code=code,
                  platforms=(p,), **kw) for p in ("posix", "win")]
+
+
+VERSION = "quibble 5.13\nFree software under the MIT licence.\n"
+HINT = "     Please check the user guide, or type 'quibble {O}? | more' for instant help.\n"
+LOST = "quibble failure: can't write standard output\n"
+
+
+def invalid(letter, token, source="command line"):
+    return ("{LOGO}\nquibble user alert: invalid option '%s' in '%s' in %s\n" % (letter, token,
+                                                                               source) + HINT)
 
 
 CASES = [
@@ -99,4 +109,27 @@ CASES = [
            args=["{O}L1000", "{O}?"],
            stderr="quibble warning: Compares may be slow with large {O}L, depending on file "
                   "contents.\n{LOGO}\n"),
+
+    # --help and --version: whole command-line arguments, acted on where they stand.
+    *usage("--help: the same usage text, exit code 0", args=["--help"], code=0),
+    *usage("--help shows the defaults and ends the scan",
+           args=["{O}W80", "{O}Q3", "--help", "{O}X"], code=0),
+    case("--version: name and version, then the licence", args=["--version"], stdout=VERSION),
+    case("--version ends the scan", args=["{O}Q3", "--version", "--help", "{O}X"],
+         stdout=VERSION),
+    case("an error before --help is reported", args=["{O}X", "--help"],
+         stderr=invalid("X", "{O}X"), code=255),
+    case("only the whole argument counts: --helpx", args=["--helpx"],
+         stderr=invalid("h", "--helpx"), code=255),
+    case("only the whole argument counts: -help", args=["-help"],
+         stderr=invalid("h", "-help"), code=255),
+    case("only the whole argument counts: --Version", args=["--Version"],
+         stderr=invalid("V", "--Version"), code=255),
+    case("--help in the environment variable is letters", args=["a", "b"],
+         env={"HVR_QUIBBLE": "--help"},
+         stderr=invalid("h", "--help", "environment variable HVR_QUIBBLE"), code=255),
+    case("--help into a full disk", args=["--help"], platforms=("posix",),
+         stdout_to="/dev/full", stderr="{LOGO}\n" + LOST, code=254),
+    case("--version into a full disk", args=["--version"], platforms=("posix",),
+         stdout_to="/dev/full", stderr="{LOGO}\n" + LOST, code=254),
 ]

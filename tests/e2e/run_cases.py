@@ -41,7 +41,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
          platforms=("posix", "win"), setup=None, check=None, expect_files=None,
          stdin=None, timeout=60, tty=None, stdout_to=None, skip=None, user=None,
-         stdout_closed=False, sigpipe="default", midway=None, tmpdir=None):
+         stdout_closed=False, sigpipe="default", midway=None, tmpdir=None, stdin_from=None):
     """One end-to-end case.
 
     files: {relative path: str or bytes}; a path ending in "/" is a folder.
@@ -49,6 +49,8 @@ def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
     check(folder, platform, result): further checks; returns an error text or None.
     expect_files: {relative path: template} checked after the run.
     stdin: bytes fed to standard input (none by default).
+    stdin_from: a path in the working folder that standard input is opened
+      from, for reading only (a folder too, whose reads then fail).
     tty: key presses typed on a terminal that is standard input (POSIX only): a list
          of (seconds, bytes); each is typed that long after the one before, and one
          of 0 seconds first is typed before the program starts. The program must
@@ -76,7 +78,7 @@ def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
                 setup=setup, check=check, expect_files=expect_files or {},
                 stdin=stdin, timeout=timeout, tty=tty, stdout_to=stdout_to, skip=skip,
                 user=user, stdout_closed=stdout_closed, sigpipe=sigpipe, midway=midway,
-                tmpdir=tmpdir)
+                tmpdir=tmpdir, stdin_from=stdin_from)
 
 
 class Skipped(Exception):
@@ -214,18 +216,25 @@ def run_case(c, plat, keep):
                 reader, writer = os.pipe()
                 os.close(reader)
                 sink = os.fdopen(writer, "wb")
+            source = subprocess.DEVNULL
+            if c["stdin"] is not None:
+                source = None
+            elif c["stdin_from"]:
+                source = os.open(os.path.join(folder, render(c["stdin_from"], plat, folder,
+                                                             False)), os.O_RDONLY)
             try:
                 proc = subprocess.run(
                     cmd, cwd=folder, env=env,
                     stdout=sink if sink else subprocess.PIPE, stderr=subprocess.PIPE,
-                    input=c["stdin"] if c["stdin"] is not None else None,
-                    stdin=None if c["stdin"] is not None else subprocess.DEVNULL,
+                    input=c["stdin"] if c["stdin"] is not None else None, stdin=source,
                     timeout=c["timeout"], preexec_fn=sigpipe_setter(c["sigpipe"]))
             except subprocess.TimeoutExpired:
                 return "timed out after %d s (a hang)" % c["timeout"]
             finally:
                 if sink:
                     sink.close()
+                if isinstance(source, int) and source >= 0:
+                    os.close(source)
             if sink:
                 proc.stdout = b""
         out, err = decode(proc.stdout), decode(proc.stderr)

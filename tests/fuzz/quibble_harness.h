@@ -136,13 +136,13 @@ inline void checkFinalOptions() {
   FUZZ_CHECK(formatPrints());
 }
 
-// The end of one input: a fatal error must be one that options can cause
+// The end of one input: an ending must be one that options can cause
 // and must have closed the debug log; the record must be sound after checks
 // that returned, and the settings report writable. Nothing is left open for
 // the next input.
 inline void finish(int code) {
   if (code >= 0) {
-    FUZZ_CHECK(code == EXIT_USAGE || code == EXIT_USERERROR);
+    FUZZ_CHECK(code == EXIT_ANSWERED || code == EXIT_USAGE || code == EXIT_USERERROR);
     FUZZ_CHECK(!hvr_debugging());
   } else {
     checkFinalOptions();
