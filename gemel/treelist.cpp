@@ -31,7 +31,9 @@ void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCal
   std::vector<std::string> subdirs;
   for (const auto& e : entries) {
     if (e.attr & plat::kAttrDirectory) {
-      if (e.name[0] != '.') subdirs.push_back(dir + e.name);
+      // Only the entries for the directory itself and its parent are left
+      // out: a directory such as .git is walked like any other.
+      if (e.name != "." && e.name != "..") subdirs.push_back(dir + e.name);
     } else if (!(e.attr & plat::kAttrVolume)) {
       list.push_back(dir + e.name);
     }
