@@ -65,10 +65,13 @@ inline constexpr uint32_t kAttrDirectory = 0x10;
 
 // Appends the entries of directory dir (empty: the current directory; with
 // its final delimiter otherwise) whose names match mask, in the platform's
-// listing order. A directory that does not exist or holds no match gives
-// nothing; one that exists but cannot be read (no permission, a path beyond
-// the platform's limit) gives nothing and false.
-bool ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out);
+// listing order. The result tells whether the directory was read (with or
+// without a match), does not exist, or exists but cannot be read in full (no
+// permission, a path beyond the platform's limit, a failing device). An entry
+// that is listed but cannot be looked at is given as a file, so that opening
+// it fails.
+enum class ListResult { Read, Missing, Unreadable };
+ListResult ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out);
 
 // The identity of a directory (volume and file number), to recognise one
 // that is reached again through a link; false when it cannot be told.
