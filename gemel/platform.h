@@ -40,10 +40,15 @@ void MessageBeep(unsigned type);
 // Converts a command-line text from the OEM to the ANSI code page.
 std::string OemToAnsiText(const std::string& text);
 
-// The decimal mark and the digit-group separator of the user's locale.
+// The decimal mark, the digit-group separator and the digit grouping of the
+// user's locale. grouping holds the sizes of the groups from the right, one
+// byte each, as the C library's locale gives them: the last size repeats,
+// and a byte of CHAR_MAX (or of 128 and above) ends the grouping, leaving the
+// digits to its left in one run. Empty: no groups.
 struct NumberMarks {
   std::string decimal;
   std::string thousands;
+  std::string grouping = "\3";
 };
 const NumberMarks& LocaleMarks();
 

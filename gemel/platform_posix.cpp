@@ -182,6 +182,7 @@ void AppInitialize() {
   const lconv* lc = std::localeconv();
   marks.decimal = lc->decimal_point && *lc->decimal_point ? lc->decimal_point : ".";
   marks.thousands = lc->thousands_sep ? lc->thousands_sep : "";
+  marks.grouping = lc->grouping ? lc->grouping : "";
   // Numbers are formatted by gemel itself; the C library keeps the full stop.
   std::setlocale(LC_NUMERIC, "C");
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "numfmt.h"
 #include "platform.h"
 #include "w32crt.h"
 
@@ -37,6 +38,7 @@ bool TooLong(const std::string& path) { return path.size() >= MAX_PATH; }
 void AppInitialize() {
   marks.decimal = LocaleText(LOCALE_SDECIMAL, ".");
   marks.thousands = LocaleText(LOCALE_STHOUSAND, ",");
+  marks.grouping = GroupingOfList(LocaleText(LOCALE_SGROUPING, "3;0"));
 }
 
 void ProcessMessages() {
