@@ -178,6 +178,13 @@ CASES = [
                               (True, (4095, 4096, 4097)))
     for length in lengths
 ] + [
+    case("first and second paths that are folders of %d bytes with their separator" % length,
+         args=["deep/%s/" % top + "/".join(names_to_length("deep/%s/" % top, length))
+               for top in ("a", "b")],
+         platforms=("posix",), setup=exact_depth(length, False),
+         stdout=BANNER + DEEP_MISMATCH, code=1)
+    for length in (4096, 4097)
+] + [
     case("a listed link that cannot be followed is an open error, never passed over",
          args=["a", "b"], files={"a/x": "x", "b/x": "x", "b/y": "y", "locked/f": "y"},
          platforms=("posix",), user=NOBODY, skip=need_setpriv, setup=link_to_locked,
