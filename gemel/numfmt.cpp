@@ -35,6 +35,15 @@ std::string FormatFixed(double value, int decimals) {
   return FormatNumber(value, decimals, false, plain);
 }
 
+namespace {
+
+// The grouping byte that ends the groups: CHAR_MAX where char is signed (the
+// locale data of the C library); bytes above it are negative sizes there, or
+// CHAR_MAX where char is unsigned, and end the groups too.
+const unsigned char kNoMoreGroups = 127;
+
+}  // namespace
+
 std::string GroupDigits(const std::string& digits, const std::string& grouping,
                         const std::string& separator) {
   std::string out = digits;
@@ -47,7 +56,7 @@ std::string GroupDigits(const std::string& digits, const std::string& grouping,
   for (;;) {
     if (next < grouping.size()) {
       const auto c = static_cast<unsigned char>(grouping[next++]);
-      if (c >= 127) break;  // CHAR_MAX, or a negative size: no more groups
+      if (c >= kNoMoreGroups) break;
       if (c == 0) {
         next = grouping.size();  // the size before repeats
       } else {
@@ -64,15 +73,16 @@ std::string GroupDigits(const std::string& digits, const std::string& grouping,
 std::string GroupingOfList(const std::string& list) {
   std::string grouping;
   const char* p = list.c_str();
-  while (*p) {
+  for (;;) {
     char* end;
     const long size = std::strtol(p, &end, 10);
     if (end == p) break;
-    if (size <= 0) return grouping;  // repeats the size before (none: no groups)
-    grouping += static_cast<char>(size < 126 ? size : 126);
-    p = *end == ';' ? end + 1 : end;
-    if (end == p && *p) break;
+    if (size <= 0) return grouping;  // 0 repeats the size before it (none: no groups)
+    grouping += static_cast<char>(size < kNoMoreGroups ? size : kNoMoreGroups - 1);
+    if (*end != ';') break;
+    p = end + 1;
   }
-  if (!grouping.empty()) grouping += static_cast<char>(127);  // no repeat
+  // Without a final 0 the digits left of the last group stay in one run.
+  if (!grouping.empty()) grouping += static_cast<char>(kNoMoreGroups);
   return grouping;
 }
