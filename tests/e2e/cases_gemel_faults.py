@@ -299,6 +299,9 @@ CASES += [
          user=NOBODY, skip=need_setpriv, setup=unreadable("a"),
          stdout=BANNER + browsing([(top("a"), 0)]) + comparing("a/", "b/") +
          'File 1 open error "a/"\n' + NOT_IDENTICAL, code=1),
+    # Only the folder of a pattern may be missing: the pattern matches nothing.
+    case("a pattern in a folder that does not exist ends with 0", args=["no{S}*.txt", "b"],
+         stdout=BANNER + browsing([(top("no"), 0)])),
     # A folder whose names can be read but not looked at (no search
     # permission): each of its files fails as a file that cannot be opened.
     case("a first folder whose names can be read but not looked at fails the run",
