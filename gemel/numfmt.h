@@ -1,5 +1,5 @@
 // Number texts: a value with a fixed count of decimals, the locale's decimal
-// mark and, when asked, its digit-group separator every three digits.
+// mark and, when asked, its digit-group separator by its grouping.
 #pragma once
 
 #include <string>
@@ -14,3 +14,14 @@ std::string FormatNumber(double value, int decimals, bool grouped);
 
 // A full stop as decimal mark and no grouping, whatever the locale.
 std::string FormatFixed(double value, int decimals);
+
+// A run of digits with separator between its groups, by grouping (as in
+// plat::NumberMarks).
+std::string GroupDigits(const std::string& digits, const std::string& grouping,
+                        const std::string& separator);
+
+// The grouping of a list of group sizes such as "3;2;0" (the form of the
+// Windows locale data): the sizes from the right; a final 0 repeats the size
+// before it, and without one the digits left of the last group stay in one
+// run ("3" groups only the last three digits).
+std::string GroupingOfList(const std::string& list);

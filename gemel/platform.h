@@ -44,10 +44,15 @@ void MessageBeep(unsigned type);
 // Converts a command-line text from the OEM to the ANSI code page.
 std::string OemToAnsiText(const std::string& text);
 
-// The decimal mark and the digit-group separator of the user's locale.
+// The decimal mark, the digit-group separator and the digit grouping of the
+// user's locale. grouping holds the sizes of the groups from the right, one
+// byte each, as the C library's locale gives them: the last size repeats,
+// and a byte of CHAR_MAX (or of 128 and above) ends the grouping, leaving the
+// digits to its left in one run. Empty: no groups.
 struct NumberMarks {
   std::string decimal;
   std::string thousands;
+  std::string grouping = "\3";
 };
 const NumberMarks& LocaleMarks();
 
@@ -69,10 +74,13 @@ inline constexpr uint32_t kAttrDirectory = 0x10;
 
 // Appends the entries of directory dir (empty: the current directory; with
 // its final delimiter otherwise) whose names match mask, in the platform's
-// listing order. A directory that does not exist or holds no match gives
-// nothing; one that exists but cannot be read (no permission, a path beyond
-// the platform's limit) gives nothing and false.
-bool ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out);
+// listing order. The result tells whether the directory was read (with or
+// without a match), does not exist, or exists but cannot be read in full (no
+// permission, a path beyond the platform's limit, a failing device). An entry
+// that is listed but cannot be looked at is given as a file, so that opening
+// it fails.
+enum class ListResult { Read, Missing, Unreadable };
+ListResult ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out);
 
 // The identity of a directory (volume and file number), to recognise one
 // that is reached again through a link; false when it cannot be told.

@@ -54,6 +54,8 @@ class TPathBase {
   explicit TPathBase(const std::string& path) : Rest(path.c_str()) {
     const char* p = Rest;
     while (std::strlen(p) >= PATH_MAX) {
+      // The longest run of whole components that fits, up to a separator
+      // that lies within the first PATH_MAX - 1 bytes.
       const char* cut = p + PATH_MAX - 1;
       while (cut > p && *cut != '/') --cut;
       if (cut == p) {  // no separator in reach: the call fails with the system's error
@@ -66,7 +68,10 @@ class TPathBase {
       if (Fd != AT_FDCWD) close(Fd);
       Fd = next;
       if (Fd < 0) return;
+      // The rest is relative to the run: never absolute, never empty.
       p = cut + 1;
+      while (*p == '/') ++p;
+      if (*p == 0) p = ".";
     }
     Rest = p;
   }
@@ -183,6 +188,7 @@ void AppInitialize() {
   const lconv* lc = std::localeconv();
   marks.decimal = lc->decimal_point && *lc->decimal_point ? lc->decimal_point : ".";
   marks.thousands = lc->thousands_sep ? lc->thousands_sep : "";
+  marks.grouping = lc->grouping ? lc->grouping : "";
   // Numbers are formatted by gemel itself; the C library keeps the full stop.
   std::setlocale(LC_NUMERIC, "C");
 }
@@ -256,38 +262,48 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && StatPath(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
+ListResult ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
   const int fd = TPathBase(dir.empty() ? "." : dir).Open(O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = fd < 0 ? nullptr : fdopendir(fd);
   if (!d) {
     const int error = errno;
     if (fd >= 0) close(fd);
-    return error == ENOENT || error == ENOTDIR;
+    return error == ENOENT || error == ENOTDIR ? ListResult::Missing : ListResult::Unreadable;
   }
   std::vector<DirItem> found;
-  while (dirent* e = readdir(d)) {
+  for (;;) {
+    errno = 0;
+    dirent* e = readdir(d);
+    if (!e) break;
     const char* name = e->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     if (!WildMatch(mask.c_str(), name)) continue;
-    struct stat st;  // links are followed; dangling ones fail here
-    if (fstatat(dirfd(d), name, &st, 0) != 0) continue;
-    uint32_t attr;
-    if (S_ISDIR(st.st_mode)) {
-      attr = kAttrDirectory;
-    } else if (S_ISREG(st.st_mode)) {
-      attr = 0x20;
+    struct stat st;  // links are followed
+    uint32_t attr = 0x20;
+    if (fstatat(dirfd(d), name, &st, 0) != 0) {
+      // A dangling link, or an entry removed since it was read, is not
+      // there; one that cannot be looked at (a link into a directory that
+      // may not be searched, a loop of links) is listed as a file, whose
+      // opening then fails.
+      if (errno == ENOENT || errno == ENOTDIR) continue;
     } else {
-      continue;  // FIFOs, sockets and devices are never listed
+      if (S_ISDIR(st.st_mode)) {
+        attr = kAttrDirectory;
+      } else if (!S_ISREG(st.st_mode)) {
+        continue;  // FIFOs, sockets and devices are never listed
+      }
+      if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= 0x01;
     }
     if (name[0] == '.') attr |= 0x02;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= 0x01;
     found.push_back({name, attr});
   }
+  const bool complete = errno == 0;
   closedir(d);
+  if (!complete) return ListResult::Unreadable;
   std::sort(found.begin(), found.end(),
             [](const DirItem& a, const DirItem& b) { return a.name < b.name; });
   out.insert(out.end(), found.begin(), found.end());
-  return true;
+  return ListResult::Read;
 }
 
 bool IdentifyDir(const std::string& path, DirIdentity& id) {

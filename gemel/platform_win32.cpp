@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "numfmt.h"
 #include "platform.h"
 #include "w32crt.h"
 
@@ -43,6 +44,7 @@ bool TooLong(const std::string& path) { return path.size() >= MAX_PATH; }
 void AppInitialize() {
   marks.decimal = LocaleText(LOCALE_SDECIMAL, ".");
   marks.thousands = LocaleText(LOCALE_STHOUSAND, ",");
+  marks.grouping = GroupingOfList(LocaleText(LOCALE_SGROUPING, "3;0"));
 }
 
 void ProcessMessages() {
@@ -123,17 +125,33 @@ bool DirectoryExists(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
+ListResult ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
   std::string pattern = dir + mask;
-  if (TooLong(pattern)) return false;
+  // The limit holds for the full form too: a relative pattern that is short
+  // as written can still lie beyond it.
+  char probe;
+  DWORD full = GetFullPathNameA(pattern.c_str(), 1, &probe, nullptr);
+  if (TooLong(pattern) || full == 0 || full > MAX_PATH) return ListResult::Unreadable;
   WIN32_FIND_DATAA fd;
   HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_ACCESS_DENIED;
+  if (h == INVALID_HANDLE_VALUE) {
+    switch (GetLastError()) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_NO_MORE_FILES:
+        return ListResult::Read;  // the directory holds no match
+      case ERROR_PATH_NOT_FOUND:
+      case ERROR_DIRECTORY:
+        return ListResult::Missing;
+      default:
+        return ListResult::Unreadable;
+    }
+  }
   do {
     out.push_back({fd.cFileName, fd.dwFileAttributes});
   } while (FindNextFileA(h, &fd));
+  const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
   FindClose(h);
-  return true;
+  return complete ? ListResult::Read : ListResult::Unreadable;
 }
 
 bool IdentifyDir(const std::string& path, DirIdentity& id) {

@@ -16,22 +16,31 @@ namespace {
 const size_t kLineWidth = 79;
 
 void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCallback callback,
-                std::vector<plat::DirIdentity>& ancestors) {
+                std::vector<plat::DirIdentity>& ancestors, bool top) {
   const std::string dir = DirPart(path);
   const std::string mask = NamePart(path);
   if (callback) callback(dir, static_cast<int32_t>(list.size()));
   std::vector<plat::DirItem> entries;
-  if (!plat::ListEntries(dir, mask, entries)) {
-    // A directory that cannot be read is listed in place of its files: its
-    // comparison then fails as a file that cannot be opened, and the run
-    // never passes over files it has not seen.
-    list.push_back(dir);
+  const plat::ListResult found = plat::ListEntries(dir, mask, entries);
+  // Only the directory of the first path may name nothing (a pattern that
+  // matches nothing), and only when it is not there. Any other directory
+  // that cannot be read, a listed one that is gone included, is listed in
+  // place of its files: its comparison then fails as a file that cannot be
+  // opened, and the run never passes over files it has not seen.
+  if (found == plat::ListResult::Missing && top &&
+      !plat::DirectoryExists(dir.empty() ? "." : dir)) {
+    return;
+  }
+  if (found != plat::ListResult::Read) {
+    list.push_back(dir.empty() ? std::string(".") + plat::kPathSep : dir);
     return;
   }
   std::vector<std::string> subdirs;
   for (const auto& e : entries) {
     if (e.attr & plat::kAttrDirectory) {
-      if (e.name[0] != '.') subdirs.push_back(dir + e.name);
+      // Only the entries for the directory itself and its parent are left
+      // out: a directory such as .git is walked like any other.
+      if (e.name != "." && e.name != "..") subdirs.push_back(dir + e.name);
     } else if (!(e.attr & plat::kAttrVolume)) {
       list.push_back(dir + e.name);
     }
@@ -45,7 +54,7 @@ void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCal
       if (cycle) continue;
       ancestors.push_back(id);
     }
-    ListTreeIn(sub + plat::kPathSep + mask, list, callback, ancestors);
+    ListTreeIn(sub + plat::kPathSep + mask, list, callback, ancestors, false);
     if (known) ancestors.pop_back();
   }
 }
@@ -72,7 +81,7 @@ void ListTree(const std::string& path, std::vector<std::string>& list, TDirCallb
   std::vector<plat::DirIdentity> ancestors;
   plat::DirIdentity top;
   if (plat::IdentifyDir(DirPart(path), top)) ancestors.push_back(top);
-  ListTreeIn(path, list, callback, ancestors);
+  ListTreeIn(path, list, callback, ancestors, true);
 }
 
 void ShowBrowsing(const std::string& dir, int32_t count) {

@@ -18,8 +18,8 @@ using TDirCallback = void (*)(const std::string& dir, int32_t count);
 
 // Appends the full names of the files that path (directory part and mask)
 // covers, depth first, each directory's own files before its subdirectories.
-// Subdirectories whose names begin with "." are not descended, nor is one
-// already on the way down from the start (a link back up the tree).
+// Every subdirectory is descended, those whose names begin with "." too,
+// except one already on the way down from the start (a link back up the tree).
 void ListTree(const std::string& path, std::vector<std::string>& list, TDirCallback callback);
 
 // The "Browsing" status line for one directory, ended by a carriage return.

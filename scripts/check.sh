@@ -18,6 +18,7 @@ command -v python3 >/dev/null || missing+=(python3)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v unzip >/dev/null || missing+=(unzip)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+[ -f /usr/share/i18n/locales/en_IN ] || missing+=(locales)  # the sources that localedef builds
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686)
 command -v clang++ >/dev/null || missing+=(clang)
 [ -f "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null)" ] ||

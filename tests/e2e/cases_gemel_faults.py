@@ -8,7 +8,8 @@ from run_cases import case
 from cases_gemel_frame import (BANNER, HERE, NOT_IDENTICAL, RATE, browsing, comparing,
                                identical, progress)
 from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, make_device, make_socket,
-                    need_sparse, need_setpriv, shrink, sparse, unreadable, vanish)
+                    names_to_length, need_sparse, need_setpriv, nested_tree, shrink, sparse,
+                    unreadable, vanish)
 
 PAIR = {"one": "12345", "two": "12345"}
 TREE = {"a/x": "xx", "a/y": "yyy", "b/x": "xx", "b/y": "yyy"}
@@ -66,6 +67,30 @@ def deep(content2):
         deep_tree(folder, "a", 18, "deep.bin", b"same")
         deep_tree(folder, "b", 18, "deep.bin", content2)
     return setup
+
+
+def exact_depth(length, absolute):
+    """Trees deep/a and deep/b whose bottom folder (relative to the working
+    folder, or absolute) is exactly length bytes long with its final
+    separator; the file f at their bottom differs."""
+    def setup(folder, plat):
+        for top, content in (("a", b"same"), ("b", b"sane")):
+            head = ((folder + "/") if absolute else "") + "deep/" + top + "/"
+            nested_tree(folder, ["deep", top] + names_to_length(head, length), "f", content)
+    return setup
+
+
+# The browsing lines of so many folders, as one run of text without line ends
+# (a pattern that repeats per line would recurse too deep).
+DEEP_MISMATCH = ("{~[^\\n]*\\r~}" + comparing("f", "f") + first_progress("4 B") +
+                 "\nData mismatch error at long index: 0\n$656D6173 | $656E6173\n" +
+                 NOT_IDENTICAL)
+
+
+def link_to_locked(folder, plat):
+    """A link in the first tree to a file in a folder that may not be searched."""
+    os.symlink("../locked/f", os.path.join(folder, "a", "y"))
+    os.chmod(os.path.join(folder, "locked"), 0)
 
 
 BIG = 4 * GIB + 4096  # 32768 blocks of 128 KB and one of 4 KB
@@ -139,6 +164,33 @@ CASES = [
          platforms=("posix",), setup=deep(b"same"),
          stdout=BANNER + "{~(?:[^\\r\\n]*\\r)+~}" + comparing("deep.bin", "deep.bin") +
          progress("4 B") + identical(1, 1)),
+
+    # Every folder is reached whatever the length of its path: just below, at
+    # and just above the length that the system takes in one call (4096 bytes
+    # with the final separator), and twice that, written relative and absolute.
+] + [
+    case("a tree whose bottom folder path is %d bytes (%s) is walked to its bottom" %
+         (length, "absolute" if absolute else "relative"),
+         args=["{TMP}/deep/a", "{TMP}/deep/b"] if absolute else ["deep/a", "deep/b"],
+         platforms=("posix",), setup=exact_depth(length, absolute),
+         stdout=BANNER + DEEP_MISMATCH, code=1)
+    for absolute, lengths in ((False, (4094, 4095, 4096, 4097, 8192)),
+                              (True, (4095, 4096, 4097)))
+    for length in lengths
+] + [
+    case("first and second paths that are folders of %d bytes with their separator" % length,
+         args=["deep/%s/" % top + "/".join(names_to_length("deep/%s/" % top, length))
+               for top in ("a", "b")],
+         platforms=("posix",), setup=exact_depth(length, False),
+         stdout=BANNER + DEEP_MISMATCH, code=1)
+    for length in (4096, 4097)
+] + [
+    case("a listed link that cannot be followed is an open error, never passed over",
+         args=["a", "b"], files={"a/x": "x", "b/x": "x", "b/y": "y", "locked/f": "y"},
+         platforms=("posix",), user=NOBODY, skip=need_setpriv, setup=link_to_locked,
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") + progress("1 B") +
+         identical(1, 2) + comparing("y", "y") + 'File 1 open error "a{S}y"\n' +
+         NOT_IDENTICAL, code=1),
 
     # Sparse files beyond 4 GiB: sizes and positions past 32 bits.
     case("files beyond 4 GiB that are the same", args=["one", "two"],
@@ -216,6 +268,25 @@ CASES = [
 # cannot be opened, named by the folder; the files of other folders are
 # compared first.
 LONG_DIR = "a/" + "x" * 100 + "/" + "y" * 100 + "/" + "z" * 60 + "/"
+# In a working folder Z:\tmp\e2e-XXXXXXXX, a folder whose full form is 257
+# characters long: the folder itself is in reach, the listing of its
+# entries ("\*.*" after it) is not.
+TOP_NEAR_LIMIT = "top/" + "q" * 200 + "/" + "r" * 32
+
+
+def with_mode(path, mode):
+    def setup(folder, plat):
+        os.chmod(os.path.join(folder, path), mode)
+    return setup
+
+
+def working_folder_of(length):
+    """A setup= function for cases whose paths are measured against the
+    length of the working folder."""
+    def setup(folder, plat):
+        if len(folder) != length:
+            raise RuntimeError("working folder %s is not %d long" % (folder, length))
+    return setup
 CASES += [
     case("a subfolder that may not be read fails the run",
          args=["a", "b"], files={"a/x": "xx", "b/x": "xx", "a/sub/s": "s", "b/sub/s": "s"},
@@ -228,6 +299,32 @@ CASES += [
          user=NOBODY, skip=need_setpriv, setup=unreadable("a"),
          stdout=BANNER + browsing([(top("a"), 0)]) + comparing("a/", "b/") +
          'File 1 open error "a/"\n' + NOT_IDENTICAL, code=1),
+    # Only the folder of a pattern may be missing: the pattern matches nothing.
+    case("a pattern in a folder that does not exist ends with 0", args=["no{S}*.txt", "b"],
+         stdout=BANNER + browsing([(top("no"), 0)])),
+    # A folder whose names can be read but not looked at (no search
+    # permission): each of its files fails as a file that cannot be opened.
+    case("a first folder whose names can be read but not looked at fails the run",
+         args=["a", "b"], files={"a/x": "xx", "b/x": "xx"}, platforms=("posix",),
+         user=NOBODY, skip=need_setpriv, setup=with_mode("a", 0o444),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +
+         'File 1 open error "a/x"\n' + NOT_IDENTICAL, code=1),
+    case("a subfolder whose names can be read but not looked at fails the run",
+         args=["a", "b"], files={"a/sub/x": "xx", "b/sub/x": "xx"}, platforms=("posix",),
+         user=NOBODY, skip=need_setpriv, setup=with_mode("a/sub", 0o444),
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", "sub"), 0)]) +
+         comparing("x", "x") + 'File 1 open error "a/sub/x"\n' + NOT_IDENTICAL, code=1),
+    case("a single file in a working folder that may not be listed: an open error of the "
+         "folder", args=["one", "two"], files=PAIR, platforms=("posix",), user=NOBODY,
+         skip=need_setpriv, setup=with_mode(".", 0o111),
+         stdout=BANNER + browsing([(HERE, 0)]) + comparing("", "") +
+         'File 1 open error "./"\n' + NOT_IDENTICAL, code=1),
+    case("a first folder whose listing would pass the platform's path limit in its full "
+         "form fails the run", args=[TOP_NEAR_LIMIT.replace("/", "{S}"), "b"],
+         files={TOP_NEAR_LIMIT + "/f": "f", "b/f": "f"}, platforms=("win",), tmpdir="/tmp",
+         setup=working_folder_of(len("/tmp/e2e-12345678")),
+         stdout=BANNER + "{~[^\\n]*\\r~}" + comparing("", "") + 'File 1 open error "' +
+         TOP_NEAR_LIMIT.replace("/", "{S}") + '{S}"\n' + NOT_IDENTICAL, code=1),
     case("a subfolder whose listing would pass the platform's path limit fails the run",
          args=["a", "b"], files={"a/f": "f", "b/f": "f", LONG_DIR + "g": "g"},
          platforms=("win",),

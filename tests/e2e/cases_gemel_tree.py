@@ -75,10 +75,21 @@ CASES = [
                                    (top("a", "d2", "empty"), 5)]) +
          pairs([("m.txt", "1 B"), ("n.txt", "2 B"), ("p.txt", "3 B"), ("q.txt", "4 B"),
                 ("r.txt", "5 B")]) + closing(5, "15 B")),
-    case("directories that begin with a full stop are not descended; such files are listed",
-         args=["a", "b"], files=tree({".hid": "h", "v": "vv", ".git/obj": "o"}),
-         stdout=BANNER + browsing([(top("a"), 0)]) +
-         pairs([(".hid", "1 B"), ("v", "2 B")]) + closing(2, "3 B")),
+    case("directories and files whose names begin with a full stop are compared",
+         args=["a", "b"], files=tree({".hid": "h", "v": "vv", ".git/obj": "o",
+                                      ".config/.x/y": "yyy"}),
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", ".config"), 2),
+                                   (top("a", ".config", ".x"), 2), (top("a", ".git"), 3)]) +
+         pairs([(".hid", "1 B"), ("v", "2 B"), ("y", "3 B"), ("obj", "1 B")]) +
+         closing(4, "7 B")),
+    case("a copy that differs only under .git is not identical",
+         args=["a", "b"], files={"a/x": "x", "b/x": "x", "a/.git/HEAD": "main",
+                                 "b/.git/HEAD": "mine"},
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", ".git"), 1)]) +
+         comparing("x", "x") + progress("1 B") + identical(1, 2) + comparing("HEAD", "HEAD") +
+         "File Size: 4 B, 0 % complete (0.0 KB/sec)\r\n"
+         "Data mismatch error at long index: 0\n$6E69616D | $656E696D\n" + NOT_IDENTICAL,
+         code=1),
     case("files only under the second path are never looked at",
          args=["a", "b"], files=dict(tree({"x": "x"}), **{"b/extra": "e", "b/more/y": "y"}),
          stdout=BANNER + browsing([(top("a"), 0)]) + pairs([("x", "1 B")])),

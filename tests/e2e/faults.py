@@ -99,6 +99,33 @@ def deep_tree(folder, top, levels, leaf, content):
         os.close(fd)
 
 
+def nested_tree(folder, names, leaf, content):
+    """Makes folder/<names joined by "/">/leaf holding content, one directory
+    at a time, so that the path may be of any length."""
+    fd = os.open(folder, os.O_RDONLY)
+    try:
+        for name in names:
+            try:
+                os.mkdir(name, dir_fd=fd)
+            except FileExistsError:
+                pass
+            nfd = os.open(name, os.O_RDONLY, dir_fd=fd)
+            os.close(fd)
+            fd = nfd
+        out = os.open(leaf, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd)
+        os.write(out, content)
+        os.close(out)
+    finally:
+        os.close(fd)
+
+
+def names_to_length(head, length):
+    """Folder names "dd" (one of them longer where needed) that, each with its
+    separator, make head (a path ending in a separator) exactly length bytes."""
+    k, r = divmod(length - len(head), 3)
+    return ["dd"] * (k - 1) + ["dd" + "d" * r]
+
+
 def deep_path(top, levels, leaf):
     return "/".join([top] + [chr(ord("a") + i) * 250 for i in range(levels)] + [leaf])
 

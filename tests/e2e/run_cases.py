@@ -411,6 +411,9 @@ def main():
     ap.add_argument("--keep", action="store_true", help="keep the working folders")
     ap.add_argument("-j", type=int, default=8)
     opts = ap.parse_args()
+    # Removing a working folder recurses once per folder level, and the deepest
+    # trees of the cases are some thousands of levels deep.
+    sys.setrecursionlimit(max(sys.getrecursionlimit(), 20000))
 
     plat = Platform("win" if opts.wine else "posix", os.path.abspath(opts.exe), opts.wine,
                     opts.wineprefix, opts.bits)
