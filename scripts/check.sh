@@ -3,11 +3,13 @@
 # and runs every test: native, Windows under Wine, and under the sanitizers;
 # then runs each fuzz target briefly. Each stage writes its output to
 # build-logs/<stage>.log, shown only when the stage fails; a summary of the
-# stages, each passed or failed with its time, ends the run.
+# stages, each passed or failed with its time, ends the run. JOBS=n limits
+# the parallel jobs of the builds and tests (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc 2>/dev/null || echo 2)
+export JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=$JOBS
 logs=$root/build-logs
 mkdir -p "$logs"
 status=0
