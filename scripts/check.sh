@@ -1,11 +1,46 @@
 #!/usr/bin/env bash
 # Installs whatever is missing, builds both platforms and the sanitizer build,
 # and runs every test: native, Windows under Wine, and under the sanitizers;
-# then runs each fuzz target briefly.
+# then runs each fuzz target briefly. Each stage writes its output to
+# build-logs/<stage>.log, shown only when the stage fails; a summary of the
+# stages, each passed or failed with its time, ends the run. JOBS=n limits
+# the parallel jobs of the builds and tests (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc 2>/dev/null || echo 2)
+export JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=$JOBS
+logs=$root/build-logs
+mkdir -p "$logs"
+status=0
+summary=()
+
+stage() {  # name, command...: runs the command with its output in the stage's log
+  local name=$1
+  shift
+  local log=$logs/${name// /-}.log start=$SECONDS result
+  echo "== $name"
+  if "$@" >"$log" 2>&1 </dev/null; then
+    result=passed
+  else
+    result=failed
+    status=1
+    cat "$log"
+    echo "== $name failed (log: ${log#"$root"/})"
+  fi
+  summary+=("$(printf '  %-18s %-8s %5d s' "$name" "$result" $((SECONDS - start)))")
+  [ "$result" = passed ]
+}
+
+not_run() {  # name: a stage left out because one it needs failed
+  summary+=("$(printf '  %-18s %-8s' "$1" "not run")")
+}
+
+print_summary() {
+  echo
+  echo "summary (logs in ${logs#"$root"/}/):"
+  printf '%s\n' "${summary[@]}"
+}
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -16,7 +51,11 @@ command -v make >/dev/null || missing+=(make)
 command -v g++ >/dev/null || missing+=(g++)
 command -v python3 >/dev/null || missing+=(python3)
 command -v groff >/dev/null || missing+=(groff-base)
+command -v man >/dev/null || missing+=(man-db)
 command -v unzip >/dev/null || missing+=(unzip)
+command -v file >/dev/null || missing+=(file)
+command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+command -v lintian >/dev/null || missing+=(lintian)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 [ -f /usr/share/i18n/locales/en_IN ] || missing+=(locales)  # the sources that localedef builds
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686)
@@ -26,12 +65,15 @@ command -v clang++ >/dev/null || missing+=(clang)
 if ! command -v wine >/dev/null || ! dpkg -s wine32:i386 >/dev/null 2>&1; then
   missing+=(wine wine32:i386)
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
+install_missing() {
   export DEBIAN_FRONTEND=noninteractive
   $sudo dpkg --add-architecture i386
   $sudo apt-get update -q
-  $sudo apt-get install -y -q "${missing[@]}" </dev/null
+  $sudo apt-get install -y -q "${missing[@]}"
+}
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  stage "install" install_missing || { print_summary; exit 1; }
 fi
 
 prefix=$root/build-win32/wineprefix
@@ -41,20 +83,30 @@ trap stop_wine EXIT
 build() {  # folder, cmake arguments...
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DWERROR=ON -DBUILD_TESTS=ON "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+  cmake -S . -B "$dir" -DWERROR=ON -DBUILD_TESTS=ON "$@" && cmake --build "$dir" -j"$jobs"
 }
 
-build build
-build build-win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
-build build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+run_tests() {  # folder
+  (cd "$1" && LC_ALL=C ctest -j"$jobs" --output-on-failure)
+}
 
-status=0
+declare -A built=()
+stage "build build" build build && built[build]=1
+stage "build build-win32" build build-win32 \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" && built[build-win32]=1
+stage "build build-asan" build build-asan -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug &&
+  built[build-asan]=1
+
 for dir in build build-win32 build-asan; do
-  echo "== tests in $dir"
-  (cd "$dir" && LC_ALL=C ctest -j"$jobs" --output-on-failure </dev/null) || status=1
+  if [ -n "${built[$dir]:-}" ]; then
+    stage "tests $dir" run_tests "$dir" || true
+  else
+    not_run "tests $dir"
+  fi
 done
 stop_wine
 
-LC_ALL=C tests/fuzz/run.sh 20 || status=1
+LC_ALL=C stage "fuzz" tests/fuzz/run.sh 20 || true
+
+print_summary
 exit $status

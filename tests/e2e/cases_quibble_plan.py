@@ -31,7 +31,7 @@ CASES = [
          code=255),
     case("middle spec . counts as a path", args=["*.c", ".", "d2"], files=TREE,
          stderr=alert("'.' -- only the first and last file specs may contain paths"), code=255),
-    case("middle spec .. counts as a path", args=["*.c", "..", "d2"], files=TREE,
+    case("middle spec .. counts as a path too", args=["*.c", "..", "d2"], files=TREE,
          stderr=alert("'..' -- only the first and last file specs may contain paths"), code=255),
     case("middle spec that is a directory under path A", args=["*.c", "sub", "d2"], files=TREE,
          stderr=alert("'sub' is a directory, but only the first and last specs may have paths"),

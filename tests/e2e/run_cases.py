@@ -21,10 +21,21 @@ table serves the native program and the Windows program under Wine:
 
 Placeholders are replaced in arguments and file names too (only {O}, {S},
 {TMP}, {BITS}).
+
+A table is named by its module (cases_quibble_walk) or by its short name (walk);
+a case by its name or by its key, the name in lower case with every run of other
+characters than letters and digits made one "-" ("/2 puts the newer file second"
+is 2-puts-the-newer-file-second). Keys are unique within a table on each
+platform. --list writes "table key timeout" lines, one per case of the platform,
+for the build to register each case as a test of its own:
+
+  run_cases.py --program quibble --exe build/quibble                  every case
+  run_cases.py --program quibble --exe build/quibble --table walk     one table
+  run_cases.py --program quibble --exe build/quibble --table walk --case KEY
+  run_cases.py --program quibble --list --platform posix
 """
 
 import argparse
-import concurrent.futures
 import difflib
 import glob
 import importlib.util
@@ -385,9 +396,27 @@ def run_on_terminal(cmd, folder, env, keys, timeout):
         os.close(slave)
 
 
+def case_key(name):
+    """The name of a case as a test name: lower case, letters, digits and "-"."""
+    return re.sub(r"[^a-z0-9]+", "-", name.lower()).strip("-")
+
+
+def table_module(program, table):
+    """The module name of a table given by its module name or its short name."""
+    prefix = "cases_%s_" % program
+    return table if table.startswith(prefix) else prefix + table
+
+
 def load_tables(program, only):
     tables = []
-    for path in sorted(glob.glob(os.path.join(HERE, "cases_%s_*.py" % program))):
+    only = [table_module(program, t) for t in only] if only else None
+    paths = sorted(glob.glob(os.path.join(HERE, "cases_%s_*.py" % program)))
+    known = [os.path.splitext(os.path.basename(p))[0] for p in paths]
+    for name in only or []:
+        if name not in known:
+            raise SystemExit("no table %s (tables: %s)" % (
+                name, " ".join(k[len("cases_%s_" % program):] for k in known)))
+    for path in paths:
         name = os.path.splitext(os.path.basename(path))[0]
         if only and name not in only:
             continue
@@ -399,48 +428,92 @@ def load_tables(program, only):
     return tables
 
 
+def select(tables, platform, case_name, part):
+    """The (table, case) jobs of one platform; a key met twice in a table is an error."""
+    jobs = []
+    for table, cases in tables:
+        keys = {}
+        for c in cases:
+            if platform not in c["platforms"]:
+                continue
+            key = case_key(c["name"])
+            if key in keys:
+                raise SystemExit("%s: cases %r and %r have the same key %s on %s" % (
+                    table, keys[key], c["name"], key, platform))
+            keys[key] = c["name"]
+            if case_name and case_name not in (key, c["name"]):
+                continue
+            if part and part not in c["name"]:
+                continue
+            jobs.append((table, c))
+    return jobs
+
+
+def run_jobs(jobs, plat, keep, threads):
+    """Yields (table, case, result) in the order of jobs; result() gives the
+    case's problem text or raises. One case runs in this thread: a test that
+    runs a single case starts no thread pool."""
+    if len(jobs) == 1:
+        table, c = jobs[0]
+        yield table, c, lambda: run_case(c, plat, keep)
+        return
+    import concurrent.futures
+    with concurrent.futures.ThreadPoolExecutor(threads) as pool:
+        futures = [(t, c, pool.submit(run_case, c, plat, keep)) for t, c in jobs]
+        for table, c, fut in futures:
+            yield table, c, fut.result
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--program", required=True, help="quibble or gemel")
-    ap.add_argument("--exe", required=True, help="the program to run")
+    ap.add_argument("--exe", help="the program to run")
     ap.add_argument("--wine", help="run the program with this Wine")
     ap.add_argument("--wineprefix", help="the Wine prefix to use")
     ap.add_argument("--bits", type=int, default=64)
-    ap.add_argument("--table", action="append", help="run only this table")
+    ap.add_argument("--table", action="append",
+                    help="run only this table (module or short name)")
+    ap.add_argument("--case", help="run only the case of this name or key")
     ap.add_argument("--name", help="run only cases whose name holds this text")
     ap.add_argument("--keep", action="store_true", help="keep the working folders")
+    ap.add_argument("--list", action="store_true",
+                    help="write the table, key and timeout of each case; run none")
+    ap.add_argument("--platform", choices=["posix", "win"],
+                    help="the platform to list for (default: win with --wine)")
     ap.add_argument("-j", type=int, default=8)
     opts = ap.parse_args()
     # Removing a working folder recurses once per folder level, and the deepest
     # trees of the cases are some thousands of levels deep.
     sys.setrecursionlimit(max(sys.getrecursionlimit(), 20000))
 
-    plat = Platform("win" if opts.wine else "posix", os.path.abspath(opts.exe), opts.wine,
-                    opts.wineprefix, opts.bits)
-    jobs = []
-    for table, cases in load_tables(opts.program, opts.table):
-        for c in cases:
-            if plat.name in c["platforms"] and (not opts.name or opts.name in c["name"]):
-                jobs.append((table, c))
+    platform = opts.platform or ("win" if opts.wine else "posix")
+    tables = load_tables(opts.program, opts.table)
+    if opts.list:
+        prefix = len("cases_%s_" % opts.program)
+        for table, c in select(tables, platform, opts.case, opts.name):
+            print("%s %s %d" % (table[prefix:], case_key(c["name"]), c["timeout"]))
+        return 0
+    if not opts.exe:
+        ap.error("--exe is needed to run cases")
+    plat = Platform(platform, os.path.abspath(opts.exe), opts.wine, opts.wineprefix, opts.bits)
+    jobs = select(tables, plat.name, opts.case, opts.name)
     if not jobs:
         print("no cases found")
         return 1
     failed = 0
     skipped = 0
-    with concurrent.futures.ThreadPoolExecutor(opts.j) as pool:
-        futures = [(t, c, pool.submit(run_case, c, plat, opts.keep)) for t, c in jobs]
-        for table, c, fut in futures:
-            try:
-                problem = fut.result()
-            except Skipped as e:
-                skipped += 1
-                print("SKIP %s: %s: %s" % (table, c["name"], e))
-                continue
-            except Exception as e:  # a broken case is a failure, not a crash
-                problem = "case raised %r" % (e,)
-            if problem:
-                failed += 1
-                print("FAIL %s: %s\n%s\n" % (table, c["name"], problem))
+    for table, c, result in run_jobs(jobs, plat, opts.keep, opts.j):
+        try:
+            problem = result()
+        except Skipped as e:
+            skipped += 1
+            print("SKIP %s: %s: %s" % (table, c["name"], e))
+            continue
+        except Exception as e:  # a broken case is a failure, not a crash
+            problem = "case raised %r" % (e,)
+        if problem:
+            failed += 1
+            print("FAIL %s: %s\n%s\n" % (table, c["name"], problem))
     print("%s on %s: %d cases, %d failed%s" % (opts.program, plat.name, len(jobs), failed,
                                                ", %d skipped" % skipped if skipped else ""))
     return 1 if failed else 0

@@ -17,7 +17,7 @@ secs=${1:-20}
 cd "$(dirname "$0")/../.."
 root=$PWD
 out=$root/build-fuzz
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is needed" >&2; exit 1; }
 mkdir -p "$out"
