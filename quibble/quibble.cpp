@@ -68,6 +68,6 @@ int quibbleMain(int argc, char** argv) {
 
   // A report that did not reach standard output must not look like a finished run.
   if (fflush(stdout) != 0 || ferror(stdout))
-    hvr_failure(KIND_FAILURE, EXIT_NOTFOUND, "can't write standard output");
+    hvr_failure(KIND_FAILURE, EXIT_IOFAILURE, "can't write standard output");
   return code;
 }

@@ -245,7 +245,7 @@ int hvr_optvalue(const char** cursor, int min, int max, const char* name, const 
 
 void hvr_finish(int code) {
   if (fflush(stdout) != 0 || ferror(stdout))
-    hvr_failure(KIND_FAILURE, EXIT_NOTFOUND, "can't write standard output");
+    hvr_failure(KIND_FAILURE, EXIT_IOFAILURE, "can't write standard output");
   hvr_debugclose();
   endProcess(code);
 }

@@ -14,7 +14,8 @@ enum HvrExit {
   EXIT_ABNORMAL = 3,     // a path-joining routine ran out of memory
   EXIT_INTERNAL = 128,   // internal error
   EXIT_NOMEM = 253,      // insufficient memory
-  EXIT_NOTFOUND = 254,   // a named file or path does not exist, or a read error
+  EXIT_NOTFOUND = 254,   // a named file or path does not exist
+  EXIT_IOFAILURE = 254,  // a read or a write failed: a file, standard output
   EXIT_USERERROR = 255,  // an error in the options or file specs
 };
 
@@ -55,7 +56,7 @@ int hvr_optvalue(const char** cursor, int min, int max, const char* name, const 
 
 // Ends a run that wrote only to standard output (the help or version text)
 // with code; if that text did not arrive, with the failure "can't write
-// standard output" and 254 instead.
+// standard output" and EXIT_IOFAILURE instead.
 [[noreturn]] void hvr_finish(int code);
 
 // Ends the program abnormally: the notice on standard error, exit code 3.
