@@ -32,7 +32,7 @@ bool fill(InputBlock* in, LookAhead* buffer) {
   size_t n = fread(in->data, 1, blockSize, buffer->file);
   if (n == 0) {
     if (ferror(buffer->file))
-      hvr_failure(KIND_FAILURE, EXIT_NOTFOUND, "read error in %s", buffer->name);
+      hvr_failure(KIND_FAILURE, EXIT_IOFAILURE, "read error in %s", buffer->name);
     in->eof = true;
     return false;
   }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "optable.h"
 #include "options.h"
 #include "swenvs.h"
 #include "sysdep.h"
@@ -33,13 +34,8 @@ const char* onOff(int on, const char* whenOn, const char* whenOff) { return on ?
 }  // namespace
 
 void checkOptions() {
-  op.showMassaged = switchOf('M');
-  op.binary = switchOf('R');
-  op.ignoreCase = switchOf('I');
-  op.collapseBlanks = switchOf('B');
-  op.ignoreEmpty = switchOf('E');
-  op.subdirs = switchOf('S');
-  op.unixStyle = switchOf('U');
+  for (const OptionRow& row : optionRows())
+    if (row.kind == OptionKind::SWITCH) *row.value.field = switchOf(row.letter);
 
   // Conflicts: the lower-ranking option is dropped, in this fixed order.
   if (op.binary) {

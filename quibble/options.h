@@ -1,5 +1,6 @@
 // The option record and the scanner state beside it, and the operations of
-// the option modules (scanning, checks and report, usage).
+// the option modules (the table and the usage text, scanning, checks and
+// report).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,8 @@ struct OptionSet {
 extern OptionSet op;
 
 // For the switches B, E, I, M, R, S, U: the on/off state, reversed by each
-// occurrence. For A, C, F, N: 1 once the option was given. Indexed by letter.
+// occurrence. For the options that take a value of their own (A, C, F, N, W):
+// 1 once the option was given. Indexed by letter.
 extern int switchState[26];
 inline int& switchOf(char letter) { return switchState[letter - 'A']; }
 
@@ -40,9 +42,31 @@ extern int lineNumZero;   // /F value was written with a leading 0
 // Puts every option and the scanner state back to its default.
 void setDefaultOptions();
 
-// Applies the options of one token; returns 0 when the token is not an option
-// token (it is a file spec). fromEnv is 1 for tokens of the environment.
-int scanOptionToken(const char* token, int fromEnv);
+// Where a token of the command line or the environment sends the run.
+enum class TokenUse {
+  FILE_SPEC,  // no option token: the caller takes it as a file spec
+  OPTIONS,    // its options were applied
+  USAGE,      // /? showed the usage text: the run ends, with EXIT_USAGE
+  ANSWER,     // --help or --version was answered: the run ends, with EXIT_ANSWERED
+};
+
+inline bool endsRun(TokenUse use) { return use == TokenUse::USAGE || use == TokenUse::ANSWER; }
+
+// Where a token comes from; its messages name the source.
+enum class OptionSource { COMMAND_LINE, ENVIRONMENT };
+
+// Applies the options of one token, left to right, up to a /? that ends the
+// run. An error in the token ends the process.
+TokenUse scanOptionToken(const char* token, OptionSource source);
+
+// Applies the tokens of the option environment variable, left to right, up
+// to one that ends the run; returns OPTIONS or that ending.
+TokenUse scanEnvironment();
+
+// The end of a run that the usage or version text answered: closes the debug
+// log and returns the exit code. An answer to --help or --version that did
+// not reach standard output ends with the failure "can't write standard output".
+int endAfterText(TokenUse ending);
 
 // Reads the number of a /N escape at text as the standard conversion of an
 // unsigned long with base 0 does: white space and a sign may lead; "0x" or
@@ -58,7 +82,7 @@ void checkOptions();
 // The settings report into the debug log.
 void reportOptions();
 
-// The usage text.
+// The usage text, with the defaults (it resets every option).
 void showUsage();
 
 // The version text: the name and version, then the licence.

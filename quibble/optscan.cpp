@@ -1,16 +1,17 @@
-// Option scanning: one token of the command line or of the environment.
+// Option scanning: one token of the command line or of the environment,
+// by the grammar of its options' rows in the option table.
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 
+#include "optable.h"
 #include "options.h"
 #include "swenvs.h"
 #include "sysdep.h"
 
 namespace {
 
-const char* const commandLine = "command line";
-const char* const environment = "environment variable HVR_QUIBBLE";
+using K = OptionKind;
 
 int upper(char c) { return toupper(static_cast<unsigned char>(c)); }
 
@@ -24,57 +25,121 @@ unsigned digitValue(char c) {
   return 16;
 }
 
+// A token under scan: its text, its source for messages, and the cursor on
+// the character in hand. An option that reads a value leaves the cursor on
+// the value's last character, so that the next option can follow at once.
+struct Token {
+  const char* text;
+  const char* source;
+  const char* cursor;
+};
+
+// Reads the number that follows the cursor into the value's field.
+void readValue(Token& t, const OptionValue& value) {
+  *value.field = hvr_optvalue(&t.cursor, value.min, value.max, value.name, t.text, t.source);
+}
+
 // /Llook, /Llook,resync or /L,resync.
-void scanLookahead(const char** cursor, const char* token, const char* source) {
-  if ((*cursor)[1] != ',') {
-    op.lookahead = hvr_optvalue(cursor, 2, 32000, "L lookahead", token, source);
-    if (op.lookahead >= 1000)
+void scanLookahead(Token& t, const OptionRow& row) {
+  if (t.cursor[1] != ',') {
+    readValue(t, row.value);
+    if (*row.value.field >= 1000)
       hvr_warning(2, "Compares may be slow with large %cL, depending on file contents.",
                   hvr_optchar);
   }
-  if ((*cursor)[1] == ',') {
-    ++*cursor;
-    op.resync = hvr_optvalue(cursor, 1, 32000, "L resync", token, source);
+  if (t.cursor[1] == ',') {
+    ++t.cursor;
+    readValue(t, row.comma);
   }
 }
 
 // /Nstr: the rest of the token up to white space, with backslash escapes.
-void scanSeparator(const char** cursor, const char* source) {
+void scanSeparator(Token& t) {
   char sep[8];
   int taken = 0;
-  switchOf('N') = 1;
-  while (taken < 7 && (*cursor)[1] != '\0' && !isWhite((*cursor)[1])) {
-    ++*cursor;
-    if (**cursor == '\\') {
+  while (taken < 7 && t.cursor[1] != '\0' && !isWhite(t.cursor[1])) {
+    ++t.cursor;
+    if (*t.cursor == '\\') {
       uint32_t value = 0;
-      const char* end = scanEscapeValue(*cursor + 1, &value);
-      if (end == *cursor + 1)
+      const char* end = scanEscapeValue(t.cursor + 1, &value);
+      if (end == t.cursor + 1)
         hvr_failure(KIND_USER, EXIT_USERERROR, "invalid use of '\\' in %cN option in %s",
-                    hvr_optchar, source);
+                    hvr_optchar, t.source);
       sep[taken++] = static_cast<char>(value & 0xFF);
-      *cursor = end - 1;
+      t.cursor = end - 1;
     } else {
-      sep[taken++] = **cursor;
+      sep[taken++] = *t.cursor;
     }
   }
   if (taken == 7)
     hvr_failure(KIND_USER, EXIT_USERERROR, "%cN option string must not exceed %d chars in %s",
-                hvr_optchar, 6, source);
+                hvr_optchar, 6, t.source);
   memcpy(op.lineNumSep, sep, static_cast<size_t>(taken));
   op.lineNumSep[taken] = '\0';
 }
 
-// /Q, /Qdigit or /QQ.
-void scanQuiet(const char** cursor, const char* token, const char* source) {
-  if (upper((*cursor)[1]) == 'Q') {
-    op.quiet = 2;
-    ++*cursor;
-  } else if (isdigit(static_cast<unsigned char>((*cursor)[1]))) {
-    op.quiet = hvr_optvalue(cursor, 0, 3, "Q", token, source);
+// /Q, /Qdigit or /QQ; the message layer learns the new level at once.
+void scanQuiet(Token& t, const OptionRow& row) {
+  int& quiet = *row.value.field;
+  if (upper(t.cursor[1]) == 'Q') {
+    quiet = 2;
+    ++t.cursor;
+  } else if (isdigit(static_cast<unsigned char>(t.cursor[1]))) {
+    readValue(t, row.value);
   } else {
-    op.quiet = op.quiet == 0 ? 1 : 0;
+    quiet = quiet == 0 ? 1 : 0;
   }
-  hvr_setquiet(op.quiet);
+  hvr_setquiet(quiet);
+}
+
+// Acts on the option of a row; the cursor stands on its character.
+void applyOption(Token& t, const OptionRow& row) {
+  switch (row.kind) {
+    case K::HEADING:
+    case K::SEPARATOR:
+    case K::USAGE:  // the caller's: it ends the scan
+      break;
+    case K::EXIT_CODE:
+      op.exitIfDiff = row.letter == '1';
+      op.exitIfSame = !op.exitIfDiff;
+      break;
+    case K::TOGGLE:
+      *row.value.field = !*row.value.field;
+      break;
+    case K::SWITCH:
+      switchOf(row.letter) ^= 1;
+      break;
+    case K::NUMBER:
+      switchOf(row.letter) = 1;
+      readValue(t, row.value);
+      break;
+    case K::LINE_WIDTH:
+      switchOf(row.letter) = 1;
+      lineNumZero = t.cursor[1] == '0';
+      readValue(t, row.value);
+      break;
+    case K::LOOKAHEAD:
+      scanLookahead(t, row);
+      break;
+    case K::STRING:
+      switchOf(row.letter) = 1;
+      scanSeparator(t);
+      break;
+    case K::QUIET:
+      scanQuiet(t, row);
+      break;
+    case K::DEBUG:
+      hvr_debugopen(&t.cursor);
+      *row.value.field = 1;
+      break;
+    case K::RETIRED:
+      hvr_warning(3, "The %cT option no longer exists; use the %cB option.", hvr_optchar,
+                  hvr_optchar);
+      break;
+    case K::RESET:
+      setDefaultOptions();
+      break;
+  }
 }
 
 }  // namespace
@@ -106,89 +171,46 @@ const char* scanEscapeValue(const char* text, uint32_t* value) {
   return p;
 }
 
-int scanOptionToken(const char* token, int fromEnv) {
-  if (!sys_isoptionstart(token[0])) return 0;
-  if (!fromEnv) {
+TokenUse scanOptionToken(const char* text, OptionSource source) {
+  if (!sys_isoptionstart(text[0])) return TokenUse::FILE_SPEC;
+  if (source == OptionSource::COMMAND_LINE) {
     // Whole command-line arguments only: inside a token these are letters.
-    if (sys_isstdin(token)) return 0;
-    if (strcmp(token, "--help") == 0) {
+    if (sys_isstdin(text)) return TokenUse::FILE_SPEC;
+    if (strcmp(text, "--help") == 0) {
       showUsage();
-      hvr_finish(EXIT_ANSWERED);
+      return TokenUse::ANSWER;
     }
-    if (strcmp(token, "--version") == 0) {
+    if (strcmp(text, "--version") == 0) {
       showVersion();
-      hvr_finish(EXIT_ANSWERED);
+      return TokenUse::ANSWER;
     }
   }
-  const char* source = fromEnv ? environment : commandLine;
-  for (const char* cursor = token + 1; *cursor != '\0'; ++cursor) {
-    switch (upper(*cursor)) {
-      case '/':
-      case '-':
-        break;
-      case '0':
-        op.exitIfDiff = 0;
-        op.exitIfSame = 1;
-        break;
-      case '1':
-        op.exitIfDiff = 1;
-        op.exitIfSame = 0;
-        break;
-      case '2':
-        op.newerSecond = !op.newerSecond;
-        break;
-      case '?':
-        showUsage();
-        hvr_failure(KIND_USER, EXIT_USAGE, "%s", "");
-      case 'A':
-        switchOf('A') = 1;
-        op.stopAfter = hvr_optvalue(&cursor, 0, 2147483645, "A", token, source);
-        break;
-      case 'B':
-      case 'E':
-      case 'I':
-      case 'M':
-      case 'R':
-      case 'S':
-      case 'U':
-        switchOf(static_cast<char>(upper(*cursor))) ^= 1;
-        break;
-      case 'C':
-        switchOf('C') = 1;
-        op.complain = hvr_optvalue(&cursor, 0, 3, "C", token, source);
-        break;
-      case 'D':
-        hvr_debugopen(&cursor);
-        op.debug = 1;
-        break;
-      case 'F':
-        switchOf('F') = 1;
-        lineNumZero = cursor[1] == '0';
-        lineNumWidth = hvr_optvalue(&cursor, -10, 10, "F", token, source);
-        break;
-      case 'L':
-        scanLookahead(&cursor, token, source);
-        break;
-      case 'N':
-        scanSeparator(&cursor, source);
-        break;
-      case 'Q':
-        scanQuiet(&cursor, token, source);
-        break;
-      case 'T':
-        hvr_warning(3, "The %cT option no longer exists; use the %cB option.", hvr_optchar,
-                    hvr_optchar);
-        break;
-      case 'W':
-        op.width = hvr_optvalue(&cursor, 2, 2147483644, "W", token, source);
-        break;
-      case 'Z':
-        setDefaultOptions();
-        break;
-      default:
-        hvr_failure(KIND_USER, EXIT_USERERROR, "invalid option '%c' in '%s' in %s", *cursor, token,
-                    source);
+  Token t = {
+      text,
+      source == OptionSource::ENVIRONMENT ? "environment variable HVR_QUIBBLE" : "command line",
+      text};
+  for (++t.cursor; *t.cursor != '\0'; ++t.cursor) {
+    const OptionRow* row = findOption(upper(*t.cursor));
+    if (row == nullptr)
+      hvr_failure(KIND_USER, EXIT_USERERROR, "invalid option '%c' in '%s' in %s", *t.cursor, text,
+                  t.source);
+    if (row->kind == K::USAGE) {
+      showUsage();
+      return TokenUse::USAGE;
     }
+    applyOption(t, *row);
   }
-  return 1;
+  return TokenUse::OPTIONS;
+}
+
+TokenUse scanEnvironment() {
+  TokenUse use = TokenUse::OPTIONS;
+  hvr_envoptions(
+      [](const char* token, void* context) {
+        TokenUse& use = *static_cast<TokenUse*>(context);
+        use = scanOptionToken(token, OptionSource::ENVIRONMENT);
+        return !endsRun(use);
+      },
+      &use);
+  return use;
 }

@@ -1,7 +1,6 @@
 // The run sequence: options, plan, buffers, comparisons, exit code.
 #include "quibble.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "compare.h"
@@ -45,9 +44,15 @@ void freeBuffers() {
 int quibbleMain(int argc, char** argv) {
   hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", notice);
   setDefaultOptions();
-  hvr_envoptions(scanOptionToken);
-  for (int i = 1; i < argc; ++i)
-    if (!scanOptionToken(argv[i], 0)) addFileSpec(argv[i], argc - i);
+  TokenUse use = scanEnvironment();
+  for (int i = 1; i < argc && !endsRun(use); ++i) {
+    use = scanOptionToken(argv[i], OptionSource::COMMAND_LINE);
+    if (use == TokenUse::FILE_SPEC) addFileSpec(argv[i], argc - i);
+  }
+  if (endsRun(use)) {
+    freeFileSpecs();
+    return endAfterText(use);
+  }
   hvr_debughead("CC", buildDate, buildTime, argc, argv);
   checkOptions();
   planCompare(op.subdirs);
@@ -64,10 +69,5 @@ int quibbleMain(int argc, char** argv) {
   reportTruncation();
   freeBuffers();
   freeFileSpecs();
-  hvr_debugclose();
-
-  // A report that did not reach standard output must not look like a finished run.
-  if (fflush(stdout) != 0 || ferror(stdout))
-    hvr_failure(KIND_FAILURE, EXIT_NOTFOUND, "can't write standard output");
-  return code;
+  return hvr_finish(code);  // or a failure, when the report was lost
 }

@@ -99,14 +99,12 @@ void hvr_nomem(const char* unit, int line, const char* format, ...) {
 
 void hvr_failure(int kind, int code, const char* format, ...) {
   hvr_logo(nullptr);
-  if (code != EXIT_USAGE) {
-    fprintf(stderr, "%s %s: ", progName, kind == KIND_FAILURE ? "failure" : "user alert");
-    va_list args;
-    va_start(args, format);
-    vfprintf(stderr, format, args);
-    va_end(args);
-    fputc('\n', stderr);
-  }
+  fprintf(stderr, "%s %s: ", progName, kind == KIND_FAILURE ? "failure" : "user alert");
+  va_list args;
+  va_start(args, format);
+  vfprintf(stderr, format, args);
+  va_end(args);
+  fputc('\n', stderr);
   if (code == EXIT_USERERROR)
     fprintf(stderr, "     Please check the user guide, or type '%s %c? | more' for instant help.\n",
             progName, hvr_optchar);
@@ -197,9 +195,9 @@ void hvr_helpline(const char* format, ...) {
   fputc('\n', stdout);
 }
 
-void hvr_envoptions(int (*callback)(const char* token, int fromEnv)) {
+bool hvr_envoptions(bool (*callback)(const char* token, void* context), void* context) {
   const char* value = getenv(envName);
-  if (value == nullptr) return;
+  if (value == nullptr) return true;
   // The copy is held by the module rather than by this call: a fatal error in
   // one of its tokens leaves through the exit routine, which need not return,
   // and the next call releases a copy left behind that way.
@@ -210,15 +208,20 @@ void hvr_envoptions(int (*callback)(const char* token, int fromEnv)) {
     hvr_nomem("swenvs", __LINE__, "can't allocate %d characters for environment variable",
               static_cast<int>(size));
   memcpy(envCopy, value, size);
+  bool allTaken = true;
   for (char* token = strtok(envCopy, " \t"); token != nullptr; token = strtok(nullptr, " \t")) {
     if (!sys_isoptionstart(token[0]))
       hvr_failure(KIND_USER, EXIT_USERERROR,
                   "bad token '%s' in environment variable %s -- options must start with %s", token,
                   envName, hvr_optchar == '/' ? "- or /" : "-");
-    callback(token, 1);
+    if (!callback(token, context)) {
+      allTaken = false;
+      break;
+    }
   }
   free(envCopy);
   envCopy = nullptr;
+  return allTaken;
 }
 
 int hvr_optvalue(const char** cursor, int min, int max, const char* name, const char* token,
@@ -243,11 +246,11 @@ int hvr_optvalue(const char** cursor, int min, int max, const char* name, const 
   return static_cast<int>(value);
 }
 
-void hvr_finish(int code) {
+int hvr_finish(int code) {
   if (fflush(stdout) != 0 || ferror(stdout))
-    hvr_failure(KIND_FAILURE, EXIT_NOTFOUND, "can't write standard output");
+    hvr_failure(KIND_FAILURE, EXIT_IOFAILURE, "can't write standard output");
   hvr_debugclose();
-  endProcess(code);
+  return code;
 }
 
 void hvr_abnormal() {

@@ -9,12 +9,13 @@
 
 // Exit codes of the program, named once.
 enum HvrExit {
-  EXIT_ANSWERED = 0,     // the help or version text was asked for and shown
-  EXIT_USAGE = 2,        // the usage text was shown
+  EXIT_ANSWERED = 0,     // --help or --version was asked for and answered
+  EXIT_USAGE = 2,        // the usage text was shown (/?)
   EXIT_ABNORMAL = 3,     // a path-joining routine ran out of memory
   EXIT_INTERNAL = 128,   // internal error
   EXIT_NOMEM = 253,      // insufficient memory
-  EXIT_NOTFOUND = 254,   // a named file or path does not exist, or a read error
+  EXIT_NOTFOUND = 254,   // a named file or path does not exist
+  EXIT_IOFAILURE = 254,  // a read or a write failed: a file, standard output
   EXIT_USERERROR = 255,  // an error in the options or file specs
 };
 
@@ -45,18 +46,21 @@ void hvr_debugln(const char* format, ...) HVR_PRINTF(1, 2);
 void hvr_debugmore(const char* format, ...) HVR_PRINTF(1, 2);
 void hvr_helpline(const char* format, ...) HVR_PRINTF(1, 2);
 
-// Calls the callback with every token of the option environment variable.
-void hvr_envoptions(int (*callback)(const char* token, int fromEnv));
+// Calls the callback with every token of the option environment variable,
+// left to right, and context, while it returns true; returns false when the
+// callback stopped the scan.
+bool hvr_envoptions(bool (*callback)(const char* token, void* context), void* context);
 
 // Reads the decimal number that follows the character at the cursor, checks
 // it against min..max and leaves the cursor on its last character.
 int hvr_optvalue(const char** cursor, int min, int max, const char* name, const char* token,
                  const char* source);
 
-// Ends a run that wrote only to standard output (the help or version text)
-// with code; if that text did not arrive, with the failure "can't write
-// standard output" and 254 instead.
-[[noreturn]] void hvr_finish(int code);
+// The end of a run: returns code once everything written to standard output
+// has arrived, and closes the debug log. A report that was lost must not look
+// like a finished run: then the failure "can't write standard output" ends
+// the process with EXIT_IOFAILURE instead.
+int hvr_finish(int code);
 
 // Ends the program abnormally: the notice on standard error, exit code 3.
 [[noreturn]] void hvr_abnormal();

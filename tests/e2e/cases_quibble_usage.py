@@ -128,6 +128,9 @@ CASES = [
     case("--help in the environment variable is letters", args=["a", "b"],
          env={"HVR_QUIBBLE": "--help"},
          stderr=invalid("h", "--help", "environment variable HVR_QUIBBLE"), code=255),
+    # The usage text has always ended with its own code, full disk or not.
+    case("the usage text into a full disk", args=["{O}?"], platforms=("posix",),
+         stdout_to="/dev/full", stderr="{LOGO}\n", code=2),
     case("--help into a full disk", args=["--help"], platforms=("posix",),
          stdout_to="/dev/full", stderr="{LOGO}\n" + LOST, code=254),
     case("--version into a full disk", args=["--version"], platforms=("posix",),

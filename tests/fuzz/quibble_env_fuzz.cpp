@@ -1,5 +1,5 @@
 // Fuzzes the option environment variable: the input is the value of
-// HVR_QUIBBLE, split and scanned by hvr_envoptions, then checked.
+// HVR_QUIBBLE, split and scanned by scanEnvironment, then checked.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p += strspn(p, ends);
   }
 
-  int code = fuzz::optionPhase([] { hvr_envoptions(scanOptionToken); });
+  int code = fuzz::optionPhase(scanEnvironment);
   fuzz::finish(code);
   return 0;
 }

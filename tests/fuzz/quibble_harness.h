@@ -52,13 +52,16 @@ inline bool mayOpenDebugFile(const char* token, const char* ends) {
   return false;
 }
 
-// Runs one option phase as the program does: defaults, the scan, the checks.
-// Returns the exit code of a fatal error, or -1 when checkOptions returned.
+// Runs one option phase as the program does: defaults, the scan (which
+// returns OPTIONS or the ending that a token asked for), the checks. Returns
+// the exit code of a fatal error or of an ending, or -1 when checkOptions
+// returned.
 template <class Scan>
 int optionPhase(Scan scan) {
   setDefaultOptions();
   try {
-    scan();
+    TokenUse use = scan();
+    if (endsRun(use)) return endAfterText(use);
     checkOptions();
   } catch (const Ended& ended) {
     return ended.code;

@@ -29,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Arguments that are no options are file specs, which this target leaves alone.
   int code = fuzz::optionPhase([&] {
-    for (const std::string& arg : args) scanOptionToken(arg.c_str(), 0);
+    for (const std::string& arg : args) {
+      TokenUse use = scanOptionToken(arg.c_str(), OptionSource::COMMAND_LINE);
+      if (endsRun(use)) return use;
+    }
+    return TokenUse::OPTIONS;
   });
   fuzz::finish(code);
   return 0;

@@ -18,10 +18,10 @@ void returnAtOnce(int) {}
 
 std::vector<std::string> seen;
 
-int record(const char* token, int fromEnv) {
+bool record(const char* token, void*) {
   seen.push_back(token);
   if (std::string(token) == "-X") hvr_failure(KIND_USER, EXIT_USERERROR, "bad %s", token);
-  return fromEnv;
+  return true;
 }
 
 // putenv may keep the very buffer it is given, so each value has its own.
@@ -34,7 +34,7 @@ TEST(ExitRoutine, AReplacementThatThrowsLeavesTheScanWhereTheErrorStood) {
   hvr_setexit(throwCode);
   int code = -1;
   try {
-    hvr_envoptions(record);
+    hvr_envoptions(record, nullptr);
   } catch (const Ended& ended) {
     code = ended.code;
   }
@@ -44,7 +44,7 @@ TEST(ExitRoutine, AReplacementThatThrowsLeavesTheScanWhereTheErrorStood) {
   // The next scan starts afresh on the new value.
   seen.clear();
   putenv(secondValue);
-  hvr_envoptions(record);
+  hvr_envoptions(record, nullptr);
   EXPECT_EQ(seen, (std::vector<std::string>{"-I", "-E"}));
   hvr_setexit(nullptr);
 }

@@ -1,14 +1,115 @@
-// The line-number formats that checkOptions builds for the difference reports,
+// The option table, the ending of a run by the usage and version texts, the
+// line-number formats that checkOptions builds for the difference reports,
 // and the numbers of separator escapes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <set>
 #include <string>
 
+#include "optable.h"
 #include "options.h"
 #include "swenvs.h"
+#include "sysdep.h"
 
 namespace {
+
+TEST(OptionTable, EveryOptionHasOneRowWhoseUsageLinesNameIt) {
+  std::set<char> letters;
+  for (const OptionRow& row : optionRows()) {
+    if (row.kind == OptionKind::HEADING) {
+      EXPECT_EQ(row.letter, '\0');
+      ASSERT_NE(row.usage, nullptr);
+      continue;
+    }
+    EXPECT_TRUE(letters.insert(row.letter).second) << "two rows for " << row.letter;
+    EXPECT_EQ(findOption(row.letter), &row) << row.letter;
+    bool unlisted = row.kind == OptionKind::SEPARATOR || row.kind == OptionKind::RETIRED;
+    if (unlisted) {
+      EXPECT_EQ(row.usage, nullptr) << row.letter;
+    } else {
+      ASSERT_NE(row.usage, nullptr) << row.letter;
+      EXPECT_EQ(std::string(row.usage, 4), std::string("  /") + row.letter) << row.usage;
+    }
+  }
+  EXPECT_EQ(findOption('X'), nullptr);
+  EXPECT_EQ(findOption('b'), nullptr);  // the scanner looks up upper case only
+}
+
+TEST(OptionTable, DefaultsLieInTheRangesOfTheirValues) {
+  setDefaultOptions();
+  for (const OptionRow& row : optionRows()) {
+    for (const OptionValue* v : {&row.value, &row.comma}) {
+      if (v->name == nullptr) continue;
+      EXPECT_LE(v->min, *v->field) << v->name;
+      EXPECT_LE(*v->field, v->max) << v->name;
+    }
+  }
+}
+
+struct Ended {
+  int code;
+};
+
+void throwEnded(int code) { throw Ended{code}; }
+
+// The scan of a token; the exit code of a fatal error it met is thrown.
+TokenUse scanned(const char* token, std::string* out = nullptr) {
+  hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", "");
+  hvr_setexit(throwEnded);
+  testing::internal::CaptureStdout();
+  TokenUse use = scanOptionToken(token, OptionSource::COMMAND_LINE);
+  std::string text = testing::internal::GetCapturedStdout();
+  if (out != nullptr) *out = text;
+  hvr_setexit(nullptr);
+  return use;
+}
+
+TEST(UsageEnding, TheUsageTextReturnsAndLeavesTheRestOfTheTokenUnread) {
+  setDefaultOptions();
+  std::string text;
+  // X is no option: reading it would end the run with a user alert.
+  EXPECT_EQ(scanned("-W80?X", &text), TokenUse::USAGE);
+  EXPECT_EQ(op.width, 254);
+  EXPECT_EQ(text.rfind("usage (1): QUIBBLE [options] file1 file2 [>report]\n", 0), 0u);
+  EXPECT_NE(text.find("Default width: 254\n"), std::string::npos);
+  EXPECT_EQ(endAfterText(TokenUse::USAGE), EXIT_USAGE);
+}
+
+TEST(UsageEnding, HelpAndVersionAreAnswersAndOtherTokensGoOn) {
+  struct {
+    const char* token;
+    TokenUse use;
+  } cases[] = {
+      {"--help", TokenUse::ANSWER},
+      {"--version", TokenUse::ANSWER},
+      {"-B", TokenUse::OPTIONS},
+      {"file.txt", TokenUse::FILE_SPEC},
+  };
+  for (const auto& c : cases) {
+    setDefaultOptions();
+    EXPECT_EQ(scanned(c.token), c.use) << c.token;
+    EXPECT_EQ(endsRun(c.use), c.use == TokenUse::ANSWER) << c.token;
+  }
+  EXPECT_EQ(endAfterText(TokenUse::ANSWER), EXIT_ANSWERED);
+}
+
+// putenv may keep the very buffer it is given.
+char usageInEnvironment[] = "HVR_QUIBBLE=-W80 -? -X";
+
+TEST(UsageEnding, TheUsageTextEndsTheScanOfTheEnvironment) {
+  hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", "");
+  setDefaultOptions();
+  putenv(usageInEnvironment);
+  hvr_setexit(throwEnded);
+  testing::internal::CaptureStdout();
+  TokenUse use = scanEnvironment();  // -X is never reached
+  testing::internal::GetCapturedStdout();
+  hvr_setexit(nullptr);
+  EXPECT_EQ(use, TokenUse::USAGE);
+  EXPECT_EQ(op.width, 254);
+}
 
 struct Formats {
   std::string withFile;  // lineNumFmtC
@@ -18,7 +119,7 @@ struct Formats {
 Formats formatsAfter(const char* token) {
   hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", "");
   setDefaultOptions();
-  if (token != nullptr) scanOptionToken(token, 0);
+  if (token != nullptr) scanOptionToken(token, OptionSource::COMMAND_LINE);
   checkOptions();
   return {op.lineNumFmtC, op.lineNumFmt};
 }
