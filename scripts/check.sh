@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs whatever is missing, builds both platforms and the sanitizer build,
 # and runs every test: native, Windows under Wine, and under the sanitizers;
-# then runs each fuzz target briefly. Each stage writes its output to
+# then runs each fuzz target briefly; first it checks that the C++ sources are
+# laid out as .clang-format says. Each stage writes its output to
 # build-logs/<stage>.log, shown only when the stage fails; a summary of the
 # stages, each passed or failed with its time, ends the run. JOBS=n limits
 # the parallel jobs of the builds and tests (default: one per processor).
@@ -60,6 +61,7 @@ command -v lintian >/dev/null || missing+=(lintian)
 [ -f /usr/share/i18n/locales/en_IN ] || missing+=(locales)  # the sources that localedef builds
 command -v i686-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-i686)
 command -v clang++ >/dev/null || missing+=(clang)
+command -v clang-format >/dev/null || missing+=(clang-format)
 [ -f "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null)" ] ||
   missing+=(libclang-rt-14-dev)
 if ! command -v wine >/dev/null || ! dpkg -s wine32:i386 >/dev/null 2>&1; then
@@ -89,6 +91,12 @@ build() {  # folder, cmake arguments...
 run_tests() {  # folder
   (cd "$1" && LC_ALL=C ctest -j"$jobs" --output-on-failure)
 }
+
+# Every C++ source as .clang-format lays it out.
+check_format() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
+stage "format" check_format || true
 
 declare -A built=()
 stage "build build" build build && built[build]=1
