@@ -38,6 +38,9 @@ bool fill(InputBlock* in, LookAhead* buffer) {
   }
   in->pos = 0;
   in->end = n;
+  // A short block ends the file: the stream read on to the end to fill it,
+  // so asking again would only cost a system call that reads nothing.
+  if (n < blockSize && feof(buffer->file)) in->eof = true;
   return true;
 }
 
