@@ -351,10 +351,38 @@ std::string ShortForm(const std::string& path) {
   return StatPath(path, st) == 0 ? path : std::string();
 }
 
+namespace {
+
+// The sizes of the files open now, as their opening found them: a pair asks
+// for both sizes right after the open, and each answer would cost a system
+// call of its own.
+struct TOpenSize {
+  int32_t Handle;
+  int64_t Size;
+};
+TOpenSize openSizes[4] = {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}};
+
+void RememberSize(int32_t handle, int64_t size) {
+  for (TOpenSize& s : openSizes) {
+    if (s.Handle == -1) {
+      s = {handle, size};
+      return;
+    }
+  }
+}
+
+void ForgetSize(int32_t handle) {
+  for (TOpenSize& s : openSizes) {
+    if (s.Handle == handle) s.Handle = -1;
+  }
+}
+
+}  // namespace
+
 bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_t& error) {
   static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
   // Non-blocking, so that a FIFO never holds the open; only regular files
-  // are taken.
+  // are taken. Their reads do not heed the flag, so it stays set.
   int fd = TPathBase(name).Open(access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = WinError(errno);
@@ -366,9 +394,9 @@ bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_
     close(fd);
     return false;
   }
-  // Reads block as usual again; no other flag that F_SETFL changes was set.
-  fcntl(fd, F_SETFL, 0);
   handle = fd;
+  ForgetSize(fd);
+  RememberSize(fd, st.st_size);
   return true;
 }
 
@@ -398,6 +426,12 @@ bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
 }
 
 bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
+  for (const TOpenSize& s : openSizes) {
+    if (s.Handle == handle) {
+      size = s.Size;
+      return true;
+    }
+  }
   struct stat st;
   if (fstat(handle, &st) != 0) {
     error = WinError(errno);
@@ -407,7 +441,10 @@ bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   return true;
 }
 
-void CloseFile(int32_t handle) { close(handle); }
+void CloseFile(int32_t handle) {
+  ForgetSize(handle);
+  close(handle);
+}
 
 namespace {
 
