@@ -56,6 +56,7 @@ bool DirectoryExists(const std::string& path);
 
 // One entry of a directory search, with its attribute bits (read-only 0x01,
 // hidden 0x02, system 0x04, volume label 0x08, directory 0x10, archive 0x20).
+// POSIX gives the hidden, directory and archive bits only.
 struct DirItem {
   std::string name;
   uint32_t attr;

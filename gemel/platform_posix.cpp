@@ -250,6 +250,31 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && StatPath(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// The directory or archive bit of a listed entry; false for one that is never
+// listed. The listing's own type serves where it tells a file or a directory:
+// a look-up of every entry would cost a system call each. Links and entries
+// of no told type are looked up, links followed (dangling ones fail there).
+bool EntryKind(int dirFd, const dirent* e, uint32_t& attr) {
+  unsigned char type = e->d_type;
+  if (type == DT_LNK || type == DT_UNKNOWN) {
+    struct stat st;
+    if (fstatat(dirFd, e->d_name, &st, 0) != 0) return false;
+    type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+  }
+  if (type == DT_DIR) {
+    attr = kAttrDirectory;
+  } else if (type == DT_REG) {
+    attr = 0x20;
+  } else {
+    return false;  // FIFOs, sockets and devices are never listed
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
   const int fd = TPathBase(dir.empty() ? "." : dir).Open(O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = fd < 0 ? nullptr : fdopendir(fd);
@@ -263,18 +288,9 @@ bool ListEntries(const std::string& dir, const std::string& mask, std::vector<Di
     const char* name = e->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     if (!WildMatch(mask.c_str(), name)) continue;
-    struct stat st;  // links are followed; dangling ones fail here
-    if (fstatat(dirfd(d), name, &st, 0) != 0) continue;
     uint32_t attr;
-    if (S_ISDIR(st.st_mode)) {
-      attr = kAttrDirectory;
-    } else if (S_ISREG(st.st_mode)) {
-      attr = 0x20;
-    } else {
-      continue;  // FIFOs, sockets and devices are never listed
-    }
+    if (!EntryKind(dirfd(d), e, attr)) continue;
     if (name[0] == '.') attr |= 0x02;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= 0x01;
     found.push_back({name, attr});
   }
   closedir(d);
