@@ -95,6 +95,13 @@ bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position);
 bool SizeOf(int32_t handle, int64_t& size, int32_t& error);
 void CloseFile(int32_t handle);
 
+// Whether the system takes requests to read files ahead, and such a request:
+// the first length bytes of a regular file (the bytes asked for are
+// returned), brought into the system's cache for the reads that will follow.
+// Safe to call from a thread of its own.
+bool CanReadAhead();
+int64_t ReadAheadFile(const std::string& name, int64_t length);
+
 // The drive part of a path when it lies on a CD-ROM drive; false otherwise.
 bool CdromDrive(const std::string& path, std::string& drive);
 

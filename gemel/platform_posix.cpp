@@ -372,16 +372,19 @@ namespace {
 // The sizes of the files open now, as their opening found them: a pair asks
 // for both sizes right after the open, and each answer would cost a system
 // call of its own.
+// A file without a slot asks the system again.
 struct TOpenSize {
+  bool Used;
   int32_t Handle;
   int64_t Size;
 };
-TOpenSize openSizes[4] = {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}};
+// Room for a pair's two files and one that the read-ahead opens to ask for.
+TOpenSize openSizes[4] = {};
 
 void RememberSize(int32_t handle, int64_t size) {
   for (TOpenSize& s : openSizes) {
-    if (s.Handle == -1) {
-      s = {handle, size};
+    if (!s.Used) {
+      s = {true, handle, size};
       return;
     }
   }
@@ -389,7 +392,7 @@ void RememberSize(int32_t handle, int64_t size) {
 
 void ForgetSize(int32_t handle) {
   for (TOpenSize& s : openSizes) {
-    if (s.Handle == handle) s.Handle = -1;
+    if (s.Used && s.Handle == handle) s.Used = false;
   }
 }
 
@@ -443,7 +446,7 @@ bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
 
 bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   for (const TOpenSize& s : openSizes) {
-    if (s.Handle == handle) {
+    if (s.Used && s.Handle == handle) {
       size = s.Size;
       return true;
     }
@@ -460,6 +463,21 @@ bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
 void CloseFile(int32_t handle) {
   ForgetSize(handle);
   close(handle);
+}
+
+bool CanReadAhead() { return true; }
+
+int64_t ReadAheadFile(const std::string& name, int64_t length) {
+  const int fd = TPathBase(name).Open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  off_t asked = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    asked = st.st_size < length ? st.st_size : static_cast<off_t>(length);
+    posix_fadvise(fd, 0, asked, POSIX_FADV_WILLNEED);
+  }
+  close(fd);
+  return asked;
 }
 
 namespace {
