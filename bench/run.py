@@ -384,7 +384,7 @@ def main():
          ["cmp", d("bin-%d.a" % b), d("bin-%d.b" % b)]),
         ("gemel tree of %d vs diff -rq" % n, [gemel, d("tree-%d.a" % n), d("tree-%d.b" % n)],
          ["diff", "-rq", d("tree-%d.a" % n), d("tree-%d.b" % n)]),
-        ("gemel %d small files vs diff -rq" % s,
+        ("gemel %d small vs diff -rq" % s,
          [gemel, d("small-%d.a" % s), d("small-%d.b" % s)],
          ["diff", "-rq", d("small-%d.a" % s), d("small-%d.b" % s)]),
         ("quibble -S %d small vs diff -rq" % s,

@@ -1,5 +1,7 @@
 #include "readahead.h"
 
+#include <system_error>
+
 #include "platform.h"
 
 TReadAhead::TReadAhead(const std::vector<std::string>& list, TPartnerOf partner)
@@ -16,6 +18,11 @@ TReadAhead::~TReadAhead() {
 }
 
 void TReadAhead::Turn(size_t i) {
+  if (LastSize >= kReadAheadMinimum && !FromDisk) {
+    const int64_t elapsed = static_cast<uint32_t>(plat::TickCount() - LastStart);
+    FromDisk = elapsed >= 2 && LastSize / elapsed < kDiskBytesPerMs;
+  }
+  LastSize = 0;
   std::lock_guard<std::mutex> hold(Lock);
   Current = i;
   bool freed = false;
@@ -28,7 +35,9 @@ void TReadAhead::Turn(size_t i) {
 }
 
 void TReadAhead::After(int64_t size) {
-  if (size < kReadAheadMinimum || !plat::CanReadAhead()) return;
+  LastSize = size;
+  LastStart = plat::TickCount();
+  if (!FromDisk || size < kReadAheadMinimum || !plat::CanReadAhead()) return;
   std::unique_lock<std::mutex> hold(Lock);
   // The pair of the turn too, when it was not asked for: both of its files
   // are then read at once.
@@ -41,7 +50,16 @@ void TReadAhead::After(int64_t size) {
     queued = true;
   }
   if (!queued) return;
-  if (!Worker.joinable()) Worker = std::thread(&TReadAhead::Work, this);
+  if (!Worker.joinable()) {
+    try {
+      Worker = std::thread(&TReadAhead::Work, this);
+    } catch (const std::system_error&) {
+      // No thread to be had: the compare goes on without the read-ahead.
+      Queue.clear();
+      NextToAsk = List.size();
+      return;
+    }
+  }
   hold.unlock();
   Wake.notify_one();
 }

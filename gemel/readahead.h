@@ -21,12 +21,16 @@ inline constexpr int64_t kReadAheadMinimum = int64_t{128} << 10;
 // about this many bytes of them.
 inline constexpr size_t kReadAheadPairs = 32;
 inline constexpr int64_t kReadAheadBytes = int64_t{64} << 20;
+// A pair compared at fewer bytes a millisecond than this, over two ticks
+// or more, was read from disk: the cache gives several times more.
+inline constexpr int64_t kDiskBytesPerMs = int64_t{1536} << 10;
 
-// The pairs are asked for only while the pair compared is large enough to
-// keep the disk busy: each file asked for costs an open of its own, which a
-// tree of small files in the cache would pay for. Files are opened only to
-// ask and closed at once; every pair opens its files in its own turn, so
-// that what is written, and when, stays as without the read-ahead.
+// Each file asked for costs an open of its own, which a tree in the cache
+// would pay for in vain. So the pairs are asked for only once a pair has
+// been read at disk speed, and then only while the pair compared is large
+// enough to keep the disk busy. Files are opened only to ask and closed at
+// once; every pair opens its files in its own turn, so that what is
+// written, and when, stays as without the read-ahead.
 class TReadAhead {
  public:
   using TPartnerOf = std::string (*)(const std::string& entry);
@@ -54,8 +58,11 @@ class TReadAhead {
 
   const std::vector<std::string>& List;
   TPartnerOf Partner;
-  size_t NextToAsk = 0;  // the list index of the next pair to queue
-  std::mutex Lock;       // guards what follows
+  bool FromDisk = false;   // a pair was read at disk speed
+  int64_t LastSize = 0;    // the size of the pair of the turn, once known
+  uint32_t LastStart = 0;  // the tick count when it was
+  size_t NextToAsk = 0;    // the list index of the next pair to queue
+  std::mutex Lock;         // guards what follows
   std::condition_variable Wake;
   std::deque<TAsk> Queue;    // pairs to ask for
   std::deque<TAsked> Asked;  // pairs asked for, after the turn
