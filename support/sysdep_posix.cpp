@@ -128,7 +128,7 @@ struct FoundEntry {
   struct stat st;
 };
 
-// Every listable entry of one directory, sorted by name.
+// Listable entries of one directory, sorted by name.
 using Listing = std::vector<FoundEntry>;
 
 struct PosixFind {
