@@ -115,6 +115,55 @@ def write_tree(root, files, seed):
             f.write(rng.randbytes(size))
 
 
+def small_text(rng, size):
+    """Text lines of about size bytes (at least 10), cut to the size."""
+    lines = []
+    total = 0
+    while total < size:
+        lines.append(text_line(rng))
+        total += len(lines[-1]) + 1
+    return ("\n".join(lines) + "\n")[:size].encode()
+
+
+def write_small_tree(root, files, folders, seed):
+    """files small text files of 10 B to 4 KiB spread over folders folders:
+    a level of 14 folders with the rest spread below them."""
+    rng = random.Random(seed)
+    top = 14
+    below = (folders - top) // top
+    dirs = []
+    for t in range(top):
+        dirs.append(os.path.join(root, "g%02d" % t))
+        dirs += [os.path.join(root, "g%02d" % t, "s%02d" % s) for s in range(below)]
+    for d in dirs:
+        os.makedirs(d, exist_ok=True)
+    for i in range(files):
+        with open(os.path.join(rng.choice(dirs), "f%05d.txt" % i), "wb") as f:
+            f.write(small_text(rng, rng.randint(10, 4096)))
+
+
+def write_big_tree(root, files, megabytes, seed):
+    """files files of about megabytes in all, in a few folders; the sizes vary
+    around their mean, from a few KiB to several MiB."""
+    rng = random.Random(seed)
+    mean = megabytes * 1024 * 1024 // files
+    block = rng.randbytes(1 << 20)
+    for i in range(files):
+        folder = os.path.join(root, "d%d" % (i % 8))
+        os.makedirs(folder, exist_ok=True)
+        size = min(int(rng.expovariate(1 / mean)), 8 << 20)
+        with open(os.path.join(folder, "f%04d.bin" % i), "wb") as f:
+            # Distinct content for every file: a rotation of the block, and
+            # the file's number at the start of every MiB.
+            rot = rng.randrange(len(block))
+            data = block[rot:] + block[:rot]
+            left = size
+            while left > 0:
+                n = min(left, len(data))
+                f.write(i.to_bytes(4, "little") + data[4:n] if n >= 4 else data[:n])
+                left -= n
+
+
 def copy_tree(src, dst):
     subprocess.run(["cp", "-a", src, dst], check=True)
 
@@ -148,6 +197,13 @@ def prepare(data, sizes):
     n = sizes["tree"]
     need("tree-%d.a" % n, lambda p: write_tree(p, n, 4))
     need("tree-%d.b" % n, lambda p: copy_tree(made["tree-%d.a" % n], p))
+    s = sizes["small"]
+    need("small-%d.a" % s, lambda p: write_small_tree(p, s, 350, 5))
+    need("small-%d.b" % s, lambda p: copy_tree(made["small-%d.a" % s], p))
+    if sizes.get("disk"):
+        g = sizes["disk"]
+        need("disk-%d.a" % g, lambda p: write_big_tree(p, 2000, g, 6))
+        need("disk-%d.b" % g, lambda p: copy_tree(made["disk-%d.a" % g], p))
     return made
 
 
@@ -195,8 +251,25 @@ def build_memrun(data):
     return exe
 
 
-def run_once(cmd):
-    """Wall time in seconds and exit code of one run."""
+DROP_CACHES = "/proc/sys/vm/drop_caches"
+DISK_WORKLOAD = "gemel 1 GiB tree, disk vs diff -rq"
+
+
+def can_drop_caches():
+    return os.access(DROP_CACHES, os.W_OK)
+
+
+def drop_caches():
+    """Empties the page cache (written data first), so that the next run reads from disk."""
+    os.sync()
+    with open(DROP_CACHES, "w") as f:
+        f.write("3\n")
+
+
+def run_once(cmd, cold=False):
+    """Wall time in seconds and exit code of one run; cold: with the page cache emptied."""
+    if cold:
+        drop_caches()
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
@@ -224,17 +297,17 @@ def mib(kib):
     return "%7.1f MiB" % (kib / 1024) if kib is not None else "%11s" % "-"
 
 
-def bench(name, ours, peer, rounds, memrun):
+def bench(name, ours, peer, rounds, memrun, cold=False):
     samples = []
     for r in range(rounds + 1):  # round 0 warms the page cache
         # Who goes first changes every round, so that neither side always
         # runs right after the other (on caches the other one warmed).
         if r % 2 == 0:
-            a = run_once(ours)
-            b = run_once(peer)
+            a = run_once(ours, cold)
+            b = run_once(peer, cold)
         else:
-            b = run_once(peer)
-            a = run_once(ours)
+            b = run_once(peer, cold)
+            a = run_once(ours, cold)
         if r > 0:
             samples.append((a, b))
     ratios = sorted(a[0] / b[0] for a, b in samples)
@@ -265,11 +338,21 @@ def main():
     opts = ap.parse_args()
 
     if opts.quick:
-        sizes = dict(text=8, scale=(2, 4, 8), binary=32, tree=300)
+        sizes = dict(text=8, scale=(2, 4, 8), binary=32, tree=300, small=2000, disk=0)
         rounds = opts.rounds or 3
     else:
-        sizes = dict(text=80, scale=(10, 40, 160), binary=256, tree=2000)
+        sizes = dict(text=80, scale=(10, 40, 160), binary=256, tree=2000, small=20000, disk=1024)
         rounds = opts.rounds or 7
+    # The tree from disk needs the page cache emptied before every run, which
+    # only root can ask for; its 2 GiB of data are made only when it runs.
+    if not opts.only or opts.only in DISK_WORKLOAD:
+        if not sizes["disk"]:
+            print("skipped: %s (full runs only)" % DISK_WORKLOAD)
+        elif not can_drop_caches():
+            print("skipped: %s (%s cannot be written: run as root)" % (DISK_WORKLOAD, DROP_CACHES))
+            sizes["disk"] = 0
+    else:
+        sizes["disk"] = 0
     quibble = os.path.join(opts.build, "quibble")
     gemel = os.path.join(opts.build, "gemel")
     for exe in (quibble, gemel):
@@ -279,7 +362,7 @@ def main():
     made = prepare(opts.data, sizes)
     memrun = build_memrun(opts.data)
     d = made.__getitem__
-    t, b, n = sizes["text"], sizes["binary"], sizes["tree"]
+    t, b, n, s = sizes["text"], sizes["binary"], sizes["tree"], sizes["small"]
     workloads = [
         ("identical text vs diff", [quibble, d("same-%d.a" % t), d("same-%d.b" % t)],
          ["diff", d("same-%d.a" % t), d("same-%d.b" % t)]),
@@ -301,13 +384,25 @@ def main():
          ["cmp", d("bin-%d.a" % b), d("bin-%d.b" % b)]),
         ("gemel tree of %d vs diff -rq" % n, [gemel, d("tree-%d.a" % n), d("tree-%d.b" % n)],
          ["diff", "-rq", d("tree-%d.a" % n), d("tree-%d.b" % n)]),
+        ("gemel %d small vs diff -rq" % s,
+         [gemel, d("small-%d.a" % s), d("small-%d.b" % s)],
+         ["diff", "-rq", d("small-%d.a" % s), d("small-%d.b" % s)]),
+        ("quibble -S %d small vs diff -rq" % s,
+         [quibble, "-S", "-Q3", "-1", d("small-%d.a" % s), d("small-%d.b" % s)],
+         ["diff", "-rq", d("small-%d.a" % s), d("small-%d.b" % s)]),
     ]
+    cold = set()
+    if sizes["disk"]:
+        g = sizes["disk"]
+        workloads.append((DISK_WORKLOAD, [gemel, d("disk-%d.a" % g), d("disk-%d.b" % g)],
+                          ["diff", "-rq", d("disk-%d.a" % g), d("disk-%d.b" % g)]))
+        cold.add(DISK_WORKLOAD)
     print("%-34s %6s %13s %10s %10s %11s %11s  %s" % (
         "workload", "ratio", "[spread]", "ours", "peer", "ours mem", "peer mem", "exit"))
     for name, ours, peer in workloads:
         if opts.only and opts.only not in name:
             continue
-        bench(name, ours, peer, rounds, memrun)
+        bench(name, ours, peer, rounds, memrun, name in cold)
     return 0
 
 

@@ -8,6 +8,7 @@
 #include "numfmt.h"
 #include "pairverify.h"
 #include "platform.h"
+#include "readahead.h"
 #include "relinfo.h"
 #include "treelist.h"
 #include "w32crt.h"
@@ -166,11 +167,13 @@ int GemelMain(const std::vector<std::string>& args) {
   runTimer.Start(0);
   int64_t totalBytes = 0;
   const size_t n = fileList.size();
+  TReadAhead readAhead(fileList, PartnerName);
   for (size_t i = 1; i <= n; ++i) {
     const std::string& entry = fileList[i - 1];
     float pairRate = 0;
     int64_t pairSize = 0;
-    if (!ComparePair(entry, PartnerName(entry), pairRate, pairSize)) {
+    readAhead.Turn(i - 1);
+    if (!ComparePair(entry, PartnerName(entry), pairRate, pairSize, &readAhead)) {
       PaddedLine("*********** Files are NOT identical! ***********");
       Out("\n\n");
       std::fflush(stdout);

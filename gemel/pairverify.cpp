@@ -7,6 +7,7 @@
 #include "fileclas.h"
 #include "numfmt.h"
 #include "platform.h"
+#include "readahead.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ BlockBuffers buffers;
 }  // namespace
 
 bool ComparePair(const std::string& first, const std::string& second, float& pairRate,
-                 int64_t& pairSize) {
+                 int64_t& pairSize, TReadAhead* readAhead) {
   Out("Comparing " + Quoted(Shorten(first, 30)) + " and " + Quoted(Shorten(second, 30)) + "\n");
   pairRate = 0;
   TFile file1(first);
@@ -86,6 +87,7 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
   rateTimer.Start(0);
   if (size <= 0) return ok;
 
+  if (readAhead != nullptr) readAhead->After(size);
   unsigned char* b1 = buffers.first;
   unsigned char* b2 = buffers.second;
   while (pos < size) {

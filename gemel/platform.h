@@ -65,6 +65,7 @@ bool DirectoryExists(const std::string& path);
 
 // One entry of a directory search, with its attribute bits (read-only 0x01,
 // hidden 0x02, system 0x04, volume label 0x08, directory 0x10, archive 0x20).
+// POSIX gives the hidden, directory and archive bits only.
 struct DirItem {
   std::string name;
   uint32_t attr;
@@ -105,6 +106,13 @@ bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got, int32_
 bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position);
 bool SizeOf(int32_t handle, int64_t& size, int32_t& error);
 void CloseFile(int32_t handle);
+
+// Whether the system takes requests to read files ahead, and such a request:
+// the first length bytes of a regular file (the bytes asked for are
+// returned), brought into the system's cache for the reads that will follow.
+// Safe to call from a thread of its own.
+bool CanReadAhead();
+int64_t ReadAheadFile(const std::string& name, int64_t length);
 
 // The drive part of a path when it lies on a CD-ROM drive; false otherwise.
 bool CdromDrive(const std::string& path, std::string& drive);

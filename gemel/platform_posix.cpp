@@ -262,6 +262,38 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && StatPath(path, st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// The directory or archive bit of a listed entry; false for one that is never
+// listed. The listing's own type serves where it tells a file or a directory:
+// a look-up of every entry would cost a system call each. Links and entries
+// of no told type are looked up, links followed. A dangling link, or an entry
+// removed since it was read, is not there; one that cannot be looked at (a
+// link into a directory that may not be searched, a loop of links) is listed
+// as a file, whose opening then fails.
+bool EntryKind(int dirFd, const dirent* e, uint32_t& attr) {
+  unsigned char type = e->d_type;
+  if (type == DT_LNK || type == DT_UNKNOWN) {
+    struct stat st;
+    if (fstatat(dirFd, e->d_name, &st, 0) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) return false;
+      attr = 0x20;
+      return true;
+    }
+    type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+  }
+  if (type == DT_DIR) {
+    attr = kAttrDirectory;
+  } else if (type == DT_REG) {
+    attr = 0x20;
+  } else {
+    return false;  // FIFOs, sockets and devices are never listed
+  }
+  return true;
+}
+
+}  // namespace
+
 ListResult ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
   const int fd = TPathBase(dir.empty() ? "." : dir).Open(O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = fd < 0 ? nullptr : fdopendir(fd);
@@ -278,22 +310,8 @@ ListResult ListEntries(const std::string& dir, const std::string& mask, std::vec
     const char* name = e->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     if (!WildMatch(mask.c_str(), name)) continue;
-    struct stat st;  // links are followed
-    uint32_t attr = 0x20;
-    if (fstatat(dirfd(d), name, &st, 0) != 0) {
-      // A dangling link, or an entry removed since it was read, is not
-      // there; one that cannot be looked at (a link into a directory that
-      // may not be searched, a loop of links) is listed as a file, whose
-      // opening then fails.
-      if (errno == ENOENT || errno == ENOTDIR) continue;
-    } else {
-      if (S_ISDIR(st.st_mode)) {
-        attr = kAttrDirectory;
-      } else if (!S_ISREG(st.st_mode)) {
-        continue;  // FIFOs, sockets and devices are never listed
-      }
-      if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= 0x01;
-    }
+    uint32_t attr;
+    if (!EntryKind(dirfd(d), e, attr)) continue;
     if (name[0] == '.') attr |= 0x02;
     found.push_back({name, attr});
   }
@@ -373,10 +391,41 @@ std::string ShortForm(const std::string& path) {
   return StatPath(path, st) == 0 ? path : std::string();
 }
 
+namespace {
+
+// The sizes of the files open now, as their opening found them: a pair asks
+// for both sizes right after the open, and each answer would cost a system
+// call of its own.
+// A file without a slot asks the system again.
+struct TOpenSize {
+  bool Used;
+  int32_t Handle;
+  int64_t Size;
+};
+// Room for a pair's two files and one that the read-ahead opens to ask for.
+TOpenSize openSizes[4] = {};
+
+void RememberSize(int32_t handle, int64_t size) {
+  for (TOpenSize& s : openSizes) {
+    if (!s.Used) {
+      s = {true, handle, size};
+      return;
+    }
+  }
+}
+
+void ForgetSize(int32_t handle) {
+  for (TOpenSize& s : openSizes) {
+    if (s.Used && s.Handle == handle) s.Used = false;
+  }
+}
+
+}  // namespace
+
 bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_t& error) {
   static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
   // Non-blocking, so that a FIFO never holds the open; only regular files
-  // are taken.
+  // are taken. Their reads do not heed the flag, so it stays set.
   int fd = TPathBase(name).Open(access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = WinError(errno);
@@ -388,9 +437,9 @@ bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_
     close(fd);
     return false;
   }
-  // Reads block as usual again; no other flag that F_SETFL changes was set.
-  fcntl(fd, F_SETFL, 0);
   handle = fd;
+  ForgetSize(fd);
+  RememberSize(fd, st.st_size);
   return true;
 }
 
@@ -420,6 +469,12 @@ bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
 }
 
 bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
+  for (const TOpenSize& s : openSizes) {
+    if (s.Used && s.Handle == handle) {
+      size = s.Size;
+      return true;
+    }
+  }
   struct stat st;
   if (fstat(handle, &st) != 0) {
     error = WinError(errno);
@@ -429,7 +484,25 @@ bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   return true;
 }
 
-void CloseFile(int32_t handle) { close(handle); }
+void CloseFile(int32_t handle) {
+  ForgetSize(handle);
+  close(handle);
+}
+
+bool CanReadAhead() { return true; }
+
+int64_t ReadAheadFile(const std::string& name, int64_t length) {
+  const int fd = TPathBase(name).Open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  off_t asked = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    asked = st.st_size < length ? st.st_size : static_cast<off_t>(length);
+    posix_fadvise(fd, 0, asked, POSIX_FADV_WILLNEED);
+  }
+  close(fd);
+  return asked;
+}
 
 namespace {
 

@@ -202,8 +202,9 @@ bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_
     return false;
   }
   unsigned sh = (static_cast<unsigned>(mode) & 0xF0) >> 4;
+  // Files are read from start to end: the system reads further ahead.
   HANDLE h = CreateFileA(name.c_str(), access[mode & 3], sh < 5 ? share[sh] : 0, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = static_cast<int32_t>(GetLastError());
     return false;
@@ -249,6 +250,12 @@ bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
 }
 
 void CloseFile(int32_t handle) { CloseHandle(AsHandle(handle)); }
+
+// Files open for sequential reading (FILE_FLAG_SEQUENTIAL_SCAN) are read
+// ahead by the system itself; the files of later pairs are not asked for.
+bool CanReadAhead() { return false; }
+
+int64_t ReadAheadFile(const std::string&, int64_t) { return 0; }
 
 namespace {
 

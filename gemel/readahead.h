@@ -1,0 +1,73 @@
+// Reading ahead of the compare: while one pair is compared, a thread of its
+// own asks the system to bring the files of the pairs after it into its
+// cache, so that the disk does not wait for each read in turn.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Bytes from the start of each file asked for (the system's own read-ahead
+// follows the compare beyond them), and the size of a pair below which no
+// pair after it is asked for.
+inline constexpr int64_t kReadAheadWindow = int64_t{4} << 20;
+inline constexpr int64_t kReadAheadMinimum = int64_t{128} << 10;
+// At most this many pairs after the one compared are asked for, and at most
+// about this many bytes of them.
+inline constexpr size_t kReadAheadPairs = 32;
+inline constexpr int64_t kReadAheadBytes = int64_t{64} << 20;
+// A pair compared at fewer bytes a millisecond than this, over two ticks
+// or more, was read from disk: the cache gives several times more.
+inline constexpr int64_t kDiskBytesPerMs = int64_t{1536} << 10;
+
+// Each file asked for costs an open of its own, which a tree in the cache
+// would pay for in vain. So the pairs are asked for only once a pair has
+// been read at disk speed, and then only while the pair compared is large
+// enough to keep the disk busy. Files are opened only to ask and closed at
+// once; every pair opens its files in its own turn, so that what is
+// written, and when, stays as without the read-ahead.
+class TReadAhead {
+ public:
+  using TPartnerOf = std::string (*)(const std::string& entry);
+  TReadAhead(const std::vector<std::string>& list, TPartnerOf partner);
+  ~TReadAhead();
+  TReadAhead(const TReadAhead&) = delete;
+  TReadAhead& operator=(const TReadAhead&) = delete;
+
+  // The turn of list index i begins; i grows by one from call to call.
+  void Turn(size_t i);
+  // The pair of the turn has size bytes in each file.
+  void After(int64_t size);
+
+ private:
+  struct TAsk {
+    size_t Index;
+    std::string First;
+    std::string Second;
+  };
+  struct TAsked {
+    size_t Index;
+    int64_t Bytes;
+  };
+  void Work();
+
+  const std::vector<std::string>& List;
+  TPartnerOf Partner;
+  bool FromDisk = false;   // a pair was read at disk speed
+  int64_t LastSize = 0;    // the size of the pair of the turn, once known
+  uint32_t LastStart = 0;  // the tick count when it was
+  size_t NextToAsk = 0;    // the list index of the next pair to queue
+  std::mutex Lock;         // guards what follows
+  std::condition_variable Wake;
+  std::deque<TAsk> Queue;    // pairs to ask for
+  std::deque<TAsked> Asked;  // pairs asked for, after the turn
+  int64_t BytesAhead = 0;    // their bytes
+  size_t Current = 0;        // the list index of the turn
+  bool Stopping = false;
+  std::thread Worker;  // started with the first pair to ask for
+};
