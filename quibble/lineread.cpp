@@ -38,7 +38,8 @@ bool fill(InputBlock* in, LookAhead* buffer) {
   }
   in->pos = 0;
   in->end = n;
-  // A terminal gives more after its end of file if asked again: never ask.
+  // The stream read on to its end to fill a short block: asking again would
+  // cost a system call that reads nothing, and a terminal would wait for more.
   if (feof(buffer->file)) in->eof = true;
   return true;
 }
@@ -114,8 +115,9 @@ size_t equalPrefix(const unsigned char* a, const unsigned char* b, size_t n) {
 }
 
 // Bytes at the start of an equal range that make whole lines no longer than
-// the width; counts the lines.
-size_t wholeLines(const unsigned char* p, size_t n, uint32_t* lines) {
+// the width; counts the lines. One line at a time: the form for widths that
+// wholeLines cannot check by chunks, and for the rest of a range after them.
+size_t wholeLinesByLine(const unsigned char* p, size_t n, uint32_t* lines) {
   size_t width = static_cast<size_t>(op.width);
   size_t done = 0;
   while (done < n) {
@@ -127,6 +129,71 @@ size_t wholeLines(const unsigned char* p, size_t n, uint32_t* lines) {
     ++*lines;
   }
   return done;
+}
+
+// Sixteen bytes handled as one value; the compiler uses the processor's
+// vector registers where it has them.
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+typedef signed char Mask16 __attribute__((vector_size(16)));  // a comparison: 0 or -1 a byte
+constexpr size_t chunkSize = 64;  // bytes looked at together: four Bytes16
+
+// The first byte of the line that holds byte at (from 0 when no line feed
+// comes before it).
+size_t lineStartBefore(const unsigned char* p, size_t at) {
+  while (at > 0 && p[at - 1] != '\n') --at;
+  return at;
+}
+
+// What wholeLinesByLine gives, a chunk of 64 bytes at a time: the line feeds
+// of a chunk are counted together, and lines are looked at one by one only
+// around a chunk that holds no line feed. A line longer than the width, at
+// least two chunks less a byte here, covers such a chunk.
+size_t wholeLines(const unsigned char* p, size_t n, uint32_t* lines) {
+  size_t width = static_cast<size_t>(op.width);
+  if (width < 2 * chunkSize - 1) return wholeLinesByLine(p, n, lines);
+  const Bytes16 feed = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                        '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+  constexpr size_t noGap = SIZE_MAX;
+  size_t gapStart = noGap;  // in a run of chunks without a line feed: the start of its line
+  size_t count = 0;
+  Bytes16 tally = {};  // line feeds per byte lane, taken into count before a lane can wrap
+  int tallied = 0;
+  bool tooLong = false;
+  size_t at = 0;
+  for (; n - at >= chunkSize; at += chunkSize) {
+    Bytes16 v[4];
+    memcpy(v, p + at, sizeof v);
+    Mask16 e0 = v[0] == feed, e1 = v[1] == feed, e2 = v[2] == feed, e3 = v[3] == feed;
+    Mask16 any = e0 | e1 | e2 | e3;
+    uint64_t halves[2];
+    memcpy(halves, &any, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) {
+      if (gapStart == noGap) gapStart = lineStartBefore(p, at);
+      tooLong = at + chunkSize - gapStart > width;
+      if (tooLong) break;
+      continue;
+    }
+    if (gapStart != noGap) {
+      size_t first = 0;
+      while (p[at + first] != '\n') ++first;
+      tooLong = at + first - gapStart > width;
+      if (tooLong) break;
+      gapStart = noGap;
+    }
+    tally -= reinterpret_cast<Bytes16>(e0 + e1 + e2 + e3);  // a line feed compares as -1
+    if (++tallied == 255 / 4) {
+      for (int i = 0; i < 16; ++i) count += tally[i];
+      tally = Bytes16{};
+      tallied = 0;
+    }
+  }
+  for (int i = 0; i < 16; ++i) count += tally[i];
+  *lines += static_cast<uint32_t>(count);
+  // A line longer than the width ends the lines taken at its start; else the
+  // rest of the range, from the last line end on, goes line by line.
+  if (tooLong) return gapStart;
+  size_t done = lineStartBefore(p, at);
+  return done + wholeLinesByLine(p + done, n - done, lines);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -109,14 +110,15 @@ void sys_formattime(int64_t seconds, const char* format, char* buf, size_t size)
 
 // Only a regular file is opened: a FIFO, socket or device named by a path
 // (a counterpart in the second tree, say) would block or never end, and a
-// directory cannot be read. The open does not wait for a FIFO's writer.
+// directory cannot be read. The open does not wait for a FIFO's writer. The
+// descriptor keeps O_NONBLOCK, which reads of a regular file do not heed:
+// clearing it would cost two more system calls for every file.
 FILE* sys_openread(const char* path) {
   PathBase at(path);
   int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return nullptr;
   }
@@ -139,8 +141,12 @@ struct FoundEntry {
   struct stat st;
 };
 
+// Every listable entry of one directory, sorted by name.
+using Listing = std::vector<FoundEntry>;
+
 struct PosixFind {
-  std::vector<FoundEntry> entries;
+  std::shared_ptr<const Listing> listing;  // the directory's entries
+  std::vector<size_t> picks;               // those that match the pattern, in order
   size_t next = 0;
 };
 
@@ -205,18 +211,24 @@ bool findOne(const char* pattern, const char* last, PosixFind* find) {
   } else {
     found.name = last;
   }
-  find->entries.push_back(std::move(found));
+  auto listing = std::make_shared<Listing>();
+  listing->push_back(std::move(found));
+  find->listing = std::move(listing);
+  find->picks.push_back(0);
   return true;
 }
 
-bool findMany(const std::string& dir, const char* last, PosixFind* find) {
+// Reads the listable entries of a directory whose names match last; null
+// when the directory cannot be read.
+std::shared_ptr<Listing> readListing(const std::string& dir, const char* last) {
   PathBase at(dir.c_str());
   int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = fd < 0 ? nullptr : fdopendir(fd);
   if (d == nullptr) {
     if (fd >= 0) close(fd);
-    return false;
+    return nullptr;
   }
+  auto listing = std::make_shared<Listing>();
   while (struct dirent* de = readdir(d)) {
     const char* name = de->d_name;
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
@@ -224,14 +236,41 @@ bool findMany(const std::string& dir, const char* last, PosixFind* find) {
     FoundEntry found;
     if (!listable(dirfd(d), name, &found.st)) continue;
     found.name = name;
-    find->entries.push_back(std::move(found));
+    listing->push_back(std::move(found));
   }
   closedir(d);
-  std::sort(find->entries.begin(), find->entries.end(),
-            [](const FoundEntry& a, const FoundEntry& b) {
-              return strcmp(a.name.c_str(), b.name.c_str()) < 0;
-            });
-  return !find->entries.empty();
+  std::sort(listing->begin(), listing->end(), [](const FoundEntry& a, const FoundEntry& b) {
+    return strcmp(a.name.c_str(), b.name.c_str()) < 0;
+  });
+  return listing;
+}
+
+// A walk searches each directory twice in a row, for the files to compare
+// and for the subdirectories to enter. A search for every entry ("*") keeps
+// its listing for the next search of the same directory, which takes its
+// entries from it (once), so that each directory is read, and each of its
+// entries looked up, once.
+std::string keptDir;
+std::shared_ptr<const Listing> keptListing;
+
+bool findMany(const std::string& dir, const char* last, PosixFind* find) {
+  std::shared_ptr<const Listing> listing;
+  if (keptListing != nullptr && dir == keptDir) {
+    listing = std::move(keptListing);
+    keptListing = nullptr;
+  } else {
+    keptListing = nullptr;
+    listing = readListing(dir, last);
+    if (listing == nullptr) return false;
+    if (strcmp(last, "*") == 0) {
+      keptDir = dir;
+      keptListing = listing;
+    }
+  }
+  for (size_t i = 0; i < listing->size(); ++i)
+    if (wildMatch(last, (*listing)[i].name.c_str())) find->picks.push_back(i);
+  find->listing = std::move(listing);
+  return !find->picks.empty();
 }
 
 }  // namespace
@@ -255,7 +294,7 @@ SysFind sys_findfirst(const char* pattern, DirEntry* entry) {
       delete find;
       return nullptr;
     }
-    fillEntry(find->entries[0], entry);
+    fillEntry((*find->listing)[find->picks[0]], entry);
     find->next = 1;
     return find;
   } catch (const std::bad_alloc&) {
@@ -265,8 +304,8 @@ SysFind sys_findfirst(const char* pattern, DirEntry* entry) {
 
 bool sys_findnext(SysFind handle, DirEntry* entry) {
   auto* find = static_cast<PosixFind*>(handle);
-  if (find == nullptr || find->next >= find->entries.size()) return false;
-  fillEntry(find->entries[find->next++], entry);
+  if (find == nullptr || find->next >= find->picks.size()) return false;
+  fillEntry((*find->listing)[find->picks[find->next++]], entry);
   return true;
 }
 

@@ -249,24 +249,61 @@ std::string randomLine(std::mt19937& random, unsigned maxLen) {
   return line;
 }
 
+// A line for a width that the equal lines are scanned for in chunks of 64
+// bytes: mostly short, some just within or just beyond the width, some far
+// beyond it; a few end in a carriage return.
+std::string lineNearWidth(std::mt19937& random, int width) {
+  unsigned len;
+  switch (random() % 8) {
+    case 0:
+      len = static_cast<unsigned>(width) - 3 + random() % 7;
+      break;
+    case 1:
+      len = static_cast<unsigned>(width) + random() % (2u * static_cast<unsigned>(width));
+      break;
+    case 2:
+      len = 60 + random() % 80;
+      break;
+    default:
+      len = random() % 50;
+  }
+  std::string line(len, 'a');
+  for (char& c : line) c = "aAb \t"[random() % 5];
+  if (random() % 10 == 0 && !line.empty()) line.back() = '\r';
+  return line;
+}
+
 // Taking equal lines straight from the read blocks must give exactly what the
 // line-by-line path gives: blocks, reports, warnings and counts, in text and
-// binary mode, with cut lines, massaging and lines across read blocks.
+// binary mode, with cut lines, massaging, carriage returns and lines across
+// read blocks, for widths below a word, at the default, and where the equal
+// lines are scanned in chunks (from 127 on: lines of the width and one more
+// byte at every place of a chunk).
 TEST(CompareLoop, SkippingEqualLinesChangesNothing) {
   std::mt19937 random(7);
   const char* settings[] = {"", "E", "B", "I", "BM", "R", "RI"};
-  for (int round = 0; round < 600; ++round) {
+  for (int round = 0; round < 800; ++round) {
     const char* switches = settings[random() % 7];
-    int width = round % 3 == 0 ? 254 : 2 + static_cast<int>(random() % 6);
-    bool large = round % 50 == 0;
+    const int kind = round % 4;  // 0: default width, 1 and 2: below a word, 3: near the chunks
+    int width = kind == 0   ? 254
+                : kind == 3 ? 127 + static_cast<int>(random() % 70)
+                            : 2 + static_cast<int>(random() % 6);
+    bool large = round % 50 < 2;
     useOptions(switches, width, 8, 2);
     makeWindows();
     std::string text[2];
-    int n = large ? 40000 : static_cast<int>(random() % 40);
+    // Every other large pair near the chunks holds lines of up to 2 bytes
+    // and few changes: many line feeds in long equal ranges.
+    bool dense = large && kind == 3 && round / 100 % 2 == 0;
+    int n = large ? (kind == 3 && !dense ? 8000 : 40000) : static_cast<int>(random() % 40);
+    int changeEvery = dense ? 40000 : large ? 5000 : 15;
     for (int i = 0; i < n; ++i) {
-      std::string line = randomLine(random, large ? 12 : 9) + (random() % 20 == 0 ? "" : "\n");
+      std::string line = dense       ? randomLine(random, 2)
+                         : kind == 3 ? lineNearWidth(random, width)
+                                     : randomLine(random, large ? 12 : 9);
+      line += random() % 20 == 0 ? "" : "\n";
       text[0] += line;
-      text[1] += random() % (large ? 5000 : 15) == 0 ? randomLine(random, 9) + "\n" : line;
+      text[1] += random() % changeEvery == 0 ? randomLine(random, 9) + "\n" : line;
     }
     Outcome out[2];
     std::string err[2];
