@@ -9,7 +9,7 @@
 
 namespace {
 
-const char O = hvr_optchar;  // shown in front of every option name
+const char O = hvr_sys->optChar();  // shown in front of every option name
 
 // The option named by winner makes the option named by loser pointless.
 void ignored(const char* winner, const char* loser) {

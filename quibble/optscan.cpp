@@ -30,7 +30,7 @@ void scanLookahead(const char** cursor, const char* token, const char* source) {
     op.lookahead = hvr_optvalue(cursor, 2, 32000, "L lookahead", token, source);
     if (op.lookahead >= 1000)
       hvr_warning(2, "Compares may be slow with large %cL, depending on file contents.",
-                  hvr_optchar);
+                  hvr_sys->optChar());
   }
   if ((*cursor)[1] == ',') {
     ++*cursor;
@@ -50,7 +50,7 @@ void scanSeparator(const char** cursor, const char* source) {
       const char* end = scanEscapeValue(*cursor + 1, &value);
       if (end == *cursor + 1)
         hvr_failure(KIND_USER, EXIT_USERERROR, "invalid use of '\\' in %cN option in %s",
-                    hvr_optchar, source);
+                    hvr_sys->optChar(), source);
       sep[taken++] = static_cast<char>(value & 0xFF);
       *cursor = end - 1;
     } else {
@@ -59,7 +59,7 @@ void scanSeparator(const char** cursor, const char* source) {
   }
   if (taken == 7)
     hvr_failure(KIND_USER, EXIT_USERERROR, "%cN option string must not exceed %d chars in %s",
-                hvr_optchar, 6, source);
+                hvr_sys->optChar(), 6, source);
   memcpy(op.lineNumSep, sep, static_cast<size_t>(taken));
   op.lineNumSep[taken] = '\0';
 }
@@ -107,10 +107,10 @@ const char* scanEscapeValue(const char* text, uint32_t* value) {
 }
 
 int scanOptionToken(const char* token, int fromEnv) {
-  if (!sys_isoptionstart(token[0])) return 0;
+  if (!hvr_sys->isOptionStart(token[0])) return 0;
   if (!fromEnv) {
     // Whole command-line arguments only: inside a token these are letters.
-    if (sys_isstdin(token)) return 0;
+    if (hvr_sys->isStdin(token)) return 0;
     if (strcmp(token, "--help") == 0) {
       showUsage();
       hvr_finish(EXIT_ANSWERED);
@@ -176,8 +176,8 @@ int scanOptionToken(const char* token, int fromEnv) {
         scanQuiet(&cursor, token, source);
         break;
       case 'T':
-        hvr_warning(3, "The %cT option no longer exists; use the %cB option.", hvr_optchar,
-                    hvr_optchar);
+        hvr_warning(3, "The %cT option no longer exists; use the %cB option.", hvr_sys->optChar(),
+                    hvr_sys->optChar());
         break;
       case 'W':
         op.width = hvr_optvalue(&cursor, 2, 2147483644, "W", token, source);

@@ -46,24 +46,25 @@ int quibbleMain(int argc, char** argv) {
   hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", notice);
   setDefaultOptions();
   hvr_envoptions(scanOptionToken);
+  FileSpecList specs;
   for (int i = 1; i < argc; ++i)
-    if (!scanOptionToken(argv[i], 0)) addFileSpec(argv[i], argc - i);
+    if (!scanOptionToken(argv[i], 0)) addFileSpec(specs, argv[i], argc - i);
   hvr_debughead("CC", buildDate, buildTime, argc, argv);
   checkOptions();
-  planCompare(op.subdirs);
+  ComparePlan plan = planCompare(specs, op.subdirs);
   hvr_logo(nullptr);
   if (op.debug) {
     reportOptions();
-    dumpFileSpecs();
+    dumpFileSpecs(plan);
   }
   fixSameKey();
   allocateBuffers();
 
-  int differed = compareSpecs();
+  int differed = compareSpecs(plan);
   int code = differed ? op.exitIfDiff : op.exitIfSame;
   reportTruncation();
   freeBuffers();
-  freeFileSpecs();
+  freeFileSpecs(specs);
   hvr_debugclose();
 
   // A report that did not reach standard output must not look like a finished run.

@@ -93,7 +93,7 @@ void withOptionChar(const char* text, char* out, size_t size) {
   size_t n = 0;
   for (const char* p = text; *p != '\0' && n + 1 < size; ++p) {
     bool startsWord = p == text || p[-1] == ' ' || p[-1] == '(';
-    out[n++] = *p == '/' && startsWord && p[1] != ' ' && p[1] != '\0' ? hvr_optchar : *p;
+    out[n++] = *p == '/' && startsWord && p[1] != ' ' && p[1] != '\0' ? hvr_sys->optChar() : *p;
   }
   out[n] = '\0';
 }
@@ -106,7 +106,7 @@ void showUsage() {
   for (const UsageLine& line : usageText) {
     char format[128];
     const char* text = line.text;
-    if (text == nullptr) text = hvr_optchar == '/' ? bothStarts : dashStarts;
+    if (text == nullptr) text = hvr_sys->optChar() == '/' ? bothStarts : dashStarts;
     withOptionChar(text, format, sizeof format);
     switch (line.fill) {
       case NONE:
