@@ -75,9 +75,14 @@ TEST_P(PathForms, BaseDirectoryAndJoinedNames) {
            Case{"dir/", "", ""},
            Case{"\\\\srv\\share\\f.c", "f.c", "\\\\srv\\share\\f.c"},
            Case{"...", "...", "..."},
+           Case{"c.txt", "c.txt", "c.txt"},
+           Case{"a/.", "", ""},
+           Case{"a/.x", ".x", ".x"},
+           Case{"", "", ""},
        }) {
     std::string path = c.path;
     std::string base = windows() ? c.windowsBase : c.posixBase;
+    EXPECT_EQ(hvr_filebase(c.path), c.path + path.size() - base.size()) << path;
     EXPECT_EQ(hvr_filebase(c.path), base) << path;
     EXPECT_EQ(owned(hvr_filedir(c.path)), path.substr(0, path.size() - base.size())) << path;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hvrpath.h"
+#include "newer.h"
 #include "quibble_file.h"
 #include "quibble_memfs.h"
 
@@ -199,6 +200,40 @@ TEST_P(Plan, PathsOfThePlanThatDoNotExistEndTheRun) {
               "user alert: path " + literal(sep("nodir/")) + " does not exist\n");
   EXPECT_EXIT(compareSpecs(plan({"a.txt", "none.txt"}, 0), recordPair),
               ::testing::ExitedWithCode(254), "user alert: file 'none\\.txt' does not exist\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewerSecond, PutsTheNewerFileSecondAndLeavesWhatItCannotDate) {
+  MemFs fs(MemFs::POSIX);
+  UseSys use(fs);
+  fs.file("old", "x\n", 100);
+  fs.file("new", "x\n", 200);
+  fs.file("alsonew", "x\n", 200);
+  fs.file("early", "x\n", -100);  // before 1970
+  struct Case {
+    const char* first;
+    const char* second;
+    bool swapped;
+  };
+  for (const Case& c : {
+           Case{"new", "old", true},
+           Case{"old", "new", false},
+           Case{"new", "alsonew", false},  // the same second keeps the order
+           Case{"old", "early", true},
+           Case{"none", "old", false},  // a name without a time is left where it is
+           Case{"new", "none", false},
+           Case{"-", "old", true},  // standard input is the newer side
+           Case{"new", "-", false},
+       }) {
+    const char* first = c.first;
+    const char* second = c.second;
+    orderNewerSecond(&first, &second);
+    EXPECT_STREQ(first, c.swapped ? c.second : c.first) << c.first << " " << c.second;
+    EXPECT_STREQ(second, c.swapped ? c.first : c.second) << c.first << " " << c.second;
+  }
 }
 
 }  // namespace
