@@ -72,7 +72,7 @@ void checkOptions() {
     hvr_failure(KIND_USER, EXIT_USERERROR,
                 "%cL option: lookahead must be at least 2 greater than resync.", O);
 
-  // From here on every file is read as raw bytes: sys_openread opens files
+  // From here on every file is read as raw bytes: the platform layer opens files
   // untranslated on every platform, and the line reader finds the line ends.
 
   buildLineNumFormat();

@@ -3,8 +3,6 @@
 // use (hvr_sys).
 #pragma once
 
-#include <cstddef>
-
 #include "sysdep.h"
 
 // Attribute masks: the hidden, system and subdirectory bits that an entry may

@@ -333,4 +333,4 @@ constinit PosixSysDep posixSysDep;
 
 SysDep& platformSysDep() { return posixSysDep; }
 
-SysDep* hvr_sys = &posixSysDep;
+constinit SysDep* hvr_sys = &posixSysDep;

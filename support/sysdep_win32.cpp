@@ -129,4 +129,4 @@ constinit Win32SysDep win32SysDep;
 
 SysDep& platformSysDep() { return win32SysDep; }
 
-SysDep* hvr_sys = &win32SysDep;
+constinit SysDep* hvr_sys = &win32SysDep;
