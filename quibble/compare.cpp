@@ -21,12 +21,13 @@ void writeTimeLine(FILE* out, double seconds, int blocks) {
             static_cast<unsigned long>(buffA.linesRead),
             static_cast<unsigned long>(buffB.linesRead));
   else if (op.stopAfter > 0 && blocks >= op.stopAfter)
-    fprintf(out, "; compare stopped before end of files (%cA option)\n", hvr_optchar);
+    fprintf(out, "; compare stopped before end of files (%cA option)\n", hvr_sys->optChar());
   else if (buffA.atEof || buffB.atEof)
     fprintf(out, "; file %c ended before file %c\n", buffA.atEof ? buffA.id : buffB.id,
             buffA.atEof ? buffB.id : buffA.id);
   else
-    fprintf(out, "; %d lines (%cL) from both files with no match\n", op.lookahead, hvr_optchar);
+    fprintf(out, "; %d lines (%cL) from both files with no match\n", op.lookahead,
+            hvr_sys->optChar());
 }
 
 void closeFiles() {
@@ -72,10 +73,10 @@ int compareFiles(const char* file1, const char* file2, int complain) {
   // so far goes out first, so that the two streams keep their order when joined.
   if (out == stderr) fflush(stdout);
   if (op.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
-  uint32_t start = sys_clockms();
+  uint32_t start = hvr_sys->clockMs();
   pairTruncated = 0;
   int blocks = compareLoop();
-  long ticks = static_cast<long>(sys_clockms() - start);
+  long ticks = static_cast<long>(hvr_sys->clockMs() - start);
   double seconds = static_cast<double>(ticks) / 1000.0;
   hvr_debugln("CP: end compare in %ld clocks, %0.1lf s elapsed", ticks, seconds);
 
@@ -108,11 +109,11 @@ const char* verdictText() {
   if (!truncated) return massaged ? "effectively identical for the options chosen" : "identical";
   if (massaged) {
     snprintf(optionsAndWidth, sizeof optionsAndWidth,
-             "effectively identical for the options and %cW width", hvr_optchar);
+             "effectively identical for the options and %cW width", hvr_sys->optChar());
     return optionsAndWidth;
   }
   snprintf(withinWidth, sizeof withinWidth, "effectively identical within the %cW width",
-           hvr_optchar);
+           hvr_sys->optChar());
   return withinWidth;
 }
 
@@ -122,7 +123,7 @@ void complainMissing(const char* name, const char* format) {
     return;
   }
   hvr_warning(2, format, name);
-  if (op.quiet <= 1 && (!sys_isconsole(stdout) || !sys_isconsole(stderr))) {
+  if (op.quiet <= 1 && (!hvr_sys->isConsole(stdout) || !hvr_sys->isConsole(stderr))) {
     printf("\n%s warning: ", hvr_progname());
     printf(format, name);
     fputc('\n', stdout);
@@ -132,6 +133,7 @@ void complainMissing(const char* name, const char* format) {
 void reportTruncation() {
   if (maxChopped <= 0) return;
   if (op.quiet <= 2) fputc('\n', stderr);
-  hvr_warning(2, "lines were truncated -- use %cW%lld for complete comparison\n", hvr_optchar,
+  hvr_warning(2, "lines were truncated -- use %cW%lld for complete comparison\n",
+              hvr_sys->optChar(),
               static_cast<long long>(op.width) + static_cast<long long>(maxChopped));
 }

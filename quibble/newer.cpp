@@ -10,7 +10,7 @@ namespace {
 
 void logModified(const char* name, int64_t seconds) {
   char text[20];  // "%Y-%m-%d/%H:%M:%S" and its terminator
-  sys_formattime(seconds, "%Y-%m-%d/%H:%M:%S", text, sizeof text);
+  hvr_sys->formatTime(seconds, "%Y-%m-%d/%H:%M:%S", text, sizeof text);
   hvr_debugln("CF: last mod %s file %s", text, name);
 }
 
@@ -18,9 +18,9 @@ void logModified(const char* name, int64_t seconds) {
 
 void orderNewerSecond(const char** first, const char** second) {
   // Standard input has no time of its own: what it gives is being made now.
-  if (sys_isstdin(*first) || sys_isstdin(*second)) {
+  if (hvr_sys->isStdin(*first) || hvr_sys->isStdin(*second)) {
     hvr_debugln("CF: standard input is the newer file");
-    if (sys_isstdin(*first)) {
+    if (hvr_sys->isStdin(*first)) {
       const char* swap = *first;
       *first = *second;
       *second = swap;
@@ -29,9 +29,9 @@ void orderNewerSecond(const char** first, const char** second) {
   }
   int64_t t1 = 0;
   int64_t t2 = 0;
-  if (!sys_mtime(*first, &t1) || !sys_mtime(*second, &t2)) {
-    hvr_debugln("CF: _stat('%s') = %d", *first, sys_mtime(*first, &t1) ? 0 : -1);
-    hvr_debugln("CF: _stat('%s') = %d", *second, sys_mtime(*second, &t2) ? 0 : -1);
+  if (!hvr_sys->mtime(*first, &t1) || !hvr_sys->mtime(*second, &t2)) {
+    hvr_debugln("CF: _stat('%s') = %d", *first, hvr_sys->mtime(*first, &t1) ? 0 : -1);
+    hvr_debugln("CF: _stat('%s') = %d", *second, hvr_sys->mtime(*second, &t2) ? 0 : -1);
     return;
   }
   logModified(*first, t1);

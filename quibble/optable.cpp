@@ -146,7 +146,7 @@ std::string withOptionChar(const char* text) {
   for (size_t i = 0; i < out.size(); ++i) {
     bool startsWord = i == 0 || out[i - 1] == ' ' || out[i - 1] == '(' || out[i - 1] == '\n';
     bool nameFollows = i + 1 < out.size() && out[i + 1] != ' ';
-    if (out[i] == '/' && startsWord && nameFollows) out[i] = hvr_optchar;
+    if (out[i] == '/' && startsWord && nameFollows) out[i] = hvr_sys->optChar();
   }
   return out;
 }
@@ -186,7 +186,7 @@ void showUsage() {
   // The defaults are shown whatever options came before.
   setDefaultOptions();
   hvr_logo(nullptr);
-  hvr_helpline(introduction, hvr_optchar == '/' ? "- or /" : "-");
+  hvr_helpline(introduction, hvr_sys->optChar() == '/' ? "- or /" : "-");
   for (const OptionRow& row : rows)
     if (row.usage != nullptr) showRow(row);
   hvr_helpline("%s", withOptionChar(tip).c_str());

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char O = hvr_optchar;  // shown in front of every option name
+const char O = hvr_sys->optChar();  // shown in front of every option name
 
 // The option named by winner makes the option named by loser pointless.
 void ignored(const char* winner, const char* loser) {
@@ -68,7 +68,7 @@ void checkOptions() {
     hvr_failure(KIND_USER, EXIT_USERERROR,
                 "%cL option: lookahead must be at least 2 greater than resync.", O);
 
-  // From here on every file is read as raw bytes: sys_openread opens files
+  // From here on every file is read as raw bytes: the platform layer opens files
   // untranslated on every platform, and the line reader finds the line ends.
 
   buildLineNumFormat();

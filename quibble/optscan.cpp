@@ -45,7 +45,7 @@ void scanLookahead(Token& t, const OptionRow& row) {
     readValue(t, row.value);
     if (*row.value.field >= 1000)
       hvr_warning(2, "Compares may be slow with large %cL, depending on file contents.",
-                  hvr_optchar);
+                  hvr_sys->optChar());
   }
   if (t.cursor[1] == ',') {
     ++t.cursor;
@@ -64,7 +64,7 @@ void scanSeparator(Token& t) {
       const char* end = scanEscapeValue(t.cursor + 1, &value);
       if (end == t.cursor + 1)
         hvr_failure(KIND_USER, EXIT_USERERROR, "invalid use of '\\' in %cN option in %s",
-                    hvr_optchar, t.source);
+                    hvr_sys->optChar(), t.source);
       sep[taken++] = static_cast<char>(value & 0xFF);
       t.cursor = end - 1;
     } else {
@@ -73,7 +73,7 @@ void scanSeparator(Token& t) {
   }
   if (taken == 7)
     hvr_failure(KIND_USER, EXIT_USERERROR, "%cN option string must not exceed %d chars in %s",
-                hvr_optchar, 6, t.source);
+                hvr_sys->optChar(), 6, t.source);
   memcpy(op.lineNumSep, sep, static_cast<size_t>(taken));
   op.lineNumSep[taken] = '\0';
 }
@@ -133,8 +133,8 @@ void applyOption(Token& t, const OptionRow& row) {
       *row.value.field = 1;
       break;
     case K::RETIRED:
-      hvr_warning(3, "The %cT option no longer exists; use the %cB option.", hvr_optchar,
-                  hvr_optchar);
+      hvr_warning(3, "The %cT option no longer exists; use the %cB option.", hvr_sys->optChar(),
+                  hvr_sys->optChar());
       break;
     case K::RESET:
       setDefaultOptions();
@@ -172,10 +172,10 @@ const char* scanEscapeValue(const char* text, uint32_t* value) {
 }
 
 TokenUse scanOptionToken(const char* text, OptionSource source) {
-  if (!sys_isoptionstart(text[0])) return TokenUse::FILE_SPEC;
+  if (!hvr_sys->isOptionStart(text[0])) return TokenUse::FILE_SPEC;
   if (source == OptionSource::COMMAND_LINE) {
     // Whole command-line arguments only: inside a token these are letters.
-    if (sys_isstdin(text)) return TokenUse::FILE_SPEC;
+    if (hvr_sys->isStdin(text)) return TokenUse::FILE_SPEC;
     if (strcmp(text, "--help") == 0) {
       showUsage();
       return TokenUse::ANSWER;

@@ -45,29 +45,30 @@ int quibbleMain(int argc, char** argv) {
   hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", notice);
   setDefaultOptions();
   TokenUse use = scanEnvironment();
+  FileSpecList specs;
   for (int i = 1; i < argc && !endsRun(use); ++i) {
     use = scanOptionToken(argv[i], OptionSource::COMMAND_LINE);
-    if (use == TokenUse::FILE_SPEC) addFileSpec(argv[i], argc - i);
+    if (use == TokenUse::FILE_SPEC) addFileSpec(specs, argv[i], argc - i);
   }
   if (endsRun(use)) {
-    freeFileSpecs();
+    freeFileSpecs(specs);
     return endAfterText(use);
   }
   hvr_debughead("CC", buildDate, buildTime, argc, argv);
   checkOptions();
-  planCompare(op.subdirs);
+  ComparePlan plan = planCompare(specs, op.subdirs);
   hvr_logo(nullptr);
   if (op.debug) {
     reportOptions();
-    dumpFileSpecs();
+    dumpFileSpecs(plan);
   }
   fixSameKey();
   allocateBuffers();
 
-  int differed = compareSpecs();
+  int differed = compareSpecs(plan);
   int code = differed ? op.exitIfDiff : op.exitIfSame;
   reportTruncation();
   freeBuffers();
-  freeFileSpecs();
+  freeFileSpecs(specs);
   return hvr_finish(code);  // or a failure, when the report was lost
 }

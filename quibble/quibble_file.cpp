@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+#include <new>
 
-#include "compare.h"
 #include "hvrpath.h"
 #include "options.h"
 #include "sweeper.h"
@@ -14,153 +13,198 @@
 
 namespace {
 
-// A path text that grows as needed, so that nothing is ever written past it.
-struct PathBuf {
-  char* text = nullptr;
-  size_t len = 0;
-  size_t cap = 0;
+// A path text that grows as needed, so that nothing is ever written past it,
+// and keeps its room from one pair to the next.
+class PathBuf {
+ public:
+  PathBuf() = default;
+  ~PathBuf() { free(text_); }
+  PathBuf(const PathBuf&) = delete;
+  PathBuf& operator=(const PathBuf&) = delete;
+
+  const char* text() const { return text_; }
+  size_t len() const { return len_; }
+
+  void cut(size_t len) {
+    reserve(len);
+    len_ = len;
+    text_[len] = '\0';
+  }
+  void append(const char* s) {
+    size_t n = strlen(s);
+    reserve(len_ + n);
+    memcpy(text_ + len_, s, n + 1);
+    len_ += n;
+  }
+  void set(const char* s) {
+    cut(0);
+    append(s);
+  }
+  void appendSep() {
+    const char sep[2] = {hvr_sys->dirSep(), '\0'};
+    append(sep);
+  }
+  bool endsInSep() const { return len_ > 0 && hvr_sys->isDirSep(text_[len_ - 1]); }
+
+ private:
+  void reserve(size_t len) {
+    if (len < cap_) return;
+    size_t cap = cap_ < 128 ? 128 : cap_;
+    while (cap <= len) cap *= 2;
+    char* text = static_cast<char*>(realloc(text_, cap));
+    if (text == nullptr) hvr_nomem("quibble_file", __LINE__, "can't make space for path names");
+    text_ = text;
+    cap_ = cap;
+  }
+
+  char* text_ = nullptr;
+  size_t len_ = 0;
+  size_t cap_ = 0;
 };
-
-void pathReserve(PathBuf& b, size_t len) {
-  if (len < b.cap) return;
-  size_t cap = b.cap < 128 ? 128 : b.cap;
-  while (cap <= len) cap *= 2;
-  char* text = static_cast<char*>(realloc(b.text, cap));
-  if (text == nullptr) hvr_nomem("quibble_file", __LINE__, "can't make space for path names");
-  b.text = text;
-  b.cap = cap;
-}
-
-void pathCut(PathBuf& b, size_t len) {
-  pathReserve(b, len);
-  b.len = len;
-  b.text[len] = '\0';
-}
-
-void pathAppend(PathBuf& b, const char* s) {
-  size_t n = strlen(s);
-  pathReserve(b, b.len + n);
-  memcpy(b.text + b.len, s, n + 1);
-  b.len += n;
-}
-
-void pathSet(PathBuf& b, const char* s) {
-  pathCut(b, 0);
-  pathAppend(b, s);
-}
-
-void pathAppendSep(PathBuf& b) {
-  const char sep[2] = {hvr_dirsep, '\0'};
-  pathAppend(b, sep);
-}
-
-bool endsInSep(const PathBuf& b) { return b.len > 0 && sys_isdirsep(b.text[b.len - 1]); }
-
-bool hasWildcard(const char* s) { return strpbrk(s, "*?") != nullptr; }
-
-// The file-spec list and the plan.
-const char* firstSpec = nullptr;   // the first spec, as given
-const char** fileSpecs = nullptr;  // slot 0: filled by the plan; 1..: later specs
-int specCount = 0;                 // specs in the list (the plan takes the final one off)
-int singleCompare = 0;             // 1: the plan compares two named files
-PathBuf pathA;                     // multiple compare: where files are looked for
-PathBuf pathB;                     // multiple compare: where their namesakes are looked for
-int walkDepth = 0;                 // levels below path A to visit; negative: no limit
-
-// The run's counters and the walk's current directories.
-unsigned long nSame = 0;
-unsigned long nDifferent = 0;
-unsigned long nMissing = 0;
-PathBuf curDirA;  // the directory of the first tree, with a trailing separator
-PathBuf curDirB;  // the matching directory under path B
 
 // An empty path is the current directory and a bare drive the current
 // directory of that drive; separators become the platform's own, and the
 // text ends in one.
-void fixPathSpec(PathBuf& path) {
-  if (path.len == 0 || sys_isbaredrive(path.text)) pathAppend(path, ".");
-  for (size_t i = 0; i < path.len; ++i)
-    if (sys_isdirsep(path.text[i])) path.text[i] = hvr_dirsep;
-  if (!endsInSep(path)) pathAppendSep(path);
+std::string fixPathSpec(std::string path) {
+  if (path.empty() || hvr_sys->isBareDrive(path.c_str())) path += '.';
+  for (char& c : path)
+    if (hvr_sys->isDirSep(c)) c = hvr_sys->dirSep();
+  if (!hvr_sys->isDirSep(path.back())) path += hvr_sys->dirSep();
+  return path;
 }
+
+std::string dirOf(const char* path) {
+  char* dir = hvr_filedir(path);
+  std::string text(dir);
+  free(dir);
+  return text;
+}
+
+bool isDirectory(const char* path) { return hvr_pathkind(path) == PATH_DIRECTORY; }
 
 // True when spec names an existing directory. Written with one trailing
 // separator (dir1/), it names the directory written without it. Standard
 // input is never a directory, whatever the current one holds.
 bool namesDirectory(const char* spec) {
-  if (sys_isstdin(spec)) return false;
-  if (hvr_pathkind(spec) < 0) return true;
+  if (hvr_sys->isStdin(spec)) return false;
+  if (isDirectory(spec)) return true;
   size_t len = strlen(spec);
-  if (len < 2 || !sys_isdirsep(spec[len - 1])) return false;
-  PathBuf bare;
-  pathSet(bare, spec);
-  pathCut(bare, len - 1);
-  bool dir = hvr_pathkind(bare.text) < 0;
-  free(bare.text);
-  return dir;
+  if (len < 2 || !hvr_sys->isDirSep(spec[len - 1])) return false;
+  return isDirectory(std::string(spec, len - 1).c_str());
 }
 
 // A middle spec that the shell expanded from a pattern in the first spec's
 // directory carries that directory as written (src/*.c arrives as src/a.c
 // src/b.c): returns the bare name, or null when spec is not of that form. The
 // directory of a first spec that names one is the spec itself.
-const char* expandedName(const char* spec, bool firstIsDir) {
+const char* expandedName(const char* spec, const char* firstSpec, bool firstIsDir) {
   const char* name = hvr_filebase(spec);
-  if (!sys_shellexpands() || name == spec || *name == '\0') return nullptr;
+  if (!hvr_sys->shellExpands() || name == spec || *name == '\0') return nullptr;
   size_t len = static_cast<size_t>(name - spec);
-  char* dir = firstIsDir ? nullptr : hvr_filedir(firstSpec);
-  const char* first = firstIsDir ? firstSpec : dir;
-  size_t firstLen = strlen(first);
-  bool same = firstLen == len && memcmp(first, spec, len) == 0;
-  if (firstIsDir && firstLen + 1 == len)  // the directory written without its separator
-    same = memcmp(first, spec, firstLen) == 0;
-  free(dir);
-  return same ? name : nullptr;
+  std::string first = firstIsDir ? std::string(firstSpec) : dirOf(firstSpec);
+  if (firstIsDir && first.size() + 1 == len)  // the directory written without its separator
+    return first.compare(0, first.size(), spec, first.size()) == 0 ? name : nullptr;
+  return first.size() == len && first.compare(0, len, spec, len) == 0 ? name : nullptr;
 }
 
-void planMultiple(bool firstIsDir) {
+void planMultiple(ComparePlan& plan, const FileSpecList& list, bool firstIsDir) {
+  const char* firstSpec = list.specs[0];
   if (firstIsDir) {
-    pathSet(pathA, firstSpec);
-    fileSpecs[0] = "*";
+    plan.pathA = fixPathSpec(firstSpec);
+    plan.names.push_back("*");
   } else {
-    char* dir = hvr_filedir(firstSpec);
-    pathSet(pathA, dir);
-    free(dir);
-    fileSpecs[0] = hvr_filebase(firstSpec);
+    plan.pathA = fixPathSpec(dirOf(firstSpec));
+    plan.names.push_back(hvr_filebase(firstSpec));
   }
-  fixPathSpec(pathA);
 
-  for (int i = 1; i < specCount - 1; ++i) {
-    const char* spec = fileSpecs[i];
+  for (int i = 1; i < list.count - 1; ++i) {
+    const char* spec = list.specs[i];
     const char* name = hvr_filebase(spec);
-    if (name != spec && (name = expandedName(spec, firstIsDir)) == nullptr)
+    if (name != spec && (name = expandedName(spec, firstSpec, firstIsDir)) == nullptr)
       hvr_failure(KIND_USER, EXIT_USERERROR,
                   "'%s' -- only the first and last file specs may contain paths", spec);
-    fileSpecs[i] = name;
-    char* joined = hvr_filefullname(pathA.text, name);
-    int kind = hvr_pathkind(joined);
+    plan.names.push_back(name);
+    char* joined = hvr_filefullname(plan.pathA.c_str(), name);
+    bool dir = isDirectory(joined);
     free(joined);
-    if (kind < 0)
+    if (dir)
       hvr_failure(KIND_USER, EXIT_USERERROR,
                   "'%s' is a directory, but only the first and last specs may have paths", spec);
   }
 
-  const char* final = fileSpecs[specCount - 1];
-  if (*hvr_filebase(final) != '\0' && hvr_pathkind(final) >= 0)
+  const char* final = list.specs[list.count - 1];
+  if (*hvr_filebase(final) != '\0' && !isDirectory(final))
     hvr_failure(KIND_USER, EXIT_USERERROR,
                 "multiple compare--final file spec must be a bare drive or path.");
-  pathSet(pathB, final);
-  fileSpecs[--specCount] = nullptr;
-  fixPathSpec(pathB);
-  hvr_pathcheck(pathA.text);
-  hvr_pathcheck(pathB.text);
+  plan.pathB = fixPathSpec(final);
+  hvr_pathcheck(plan.pathA.c_str());
+  hvr_pathcheck(plan.pathB.c_str());
 }
 
+ComparePlan makePlan(const FileSpecList& list, int subdirs) {
+  ComparePlan plan;
+  plan.walkDepth = subdirs ? -1 : 0;
+  if (list.count < 2)
+    hvr_failure(KIND_USER, EXIT_USERERROR, "comparison requires at least two file specs");
+  if (hvr_haswildcard(list.specs[list.count - 1]))
+    hvr_failure(KIND_USER, EXIT_USERERROR, "last filespec must not contain wild cards ? and *");
+
+  const char* first = list.specs[0];
+  const char* second = list.specs[1];
+  plan.single = list.count == 2 && !subdirs && !hvr_haswildcard(first) && !hvr_haswildcard(second);
+  hvr_debugln("CF: starting with singleCompare==%d", plan.single ? 1 : 0);
+  hvr_debugmore("filespecs: %d   subdirs? %d", list.count, subdirs);
+
+  const bool firstIsDir = namesDirectory(first);
+  if (plan.single && firstIsDir) {
+    plan.single = false;
+    hvr_debugln("CF: first file spec not a directory: not single compare");
+  }
+  if (plan.single &&
+      (*hvr_filebase(second) == '\0' || (!hvr_sys->isStdin(second) && isDirectory(second)))) {
+    plan.single = false;
+    hvr_debugln("CF: no base name for second spec, or it's a directory: not single compare");
+  }
+  // Standard input is read once, as one side of one pair.
+  int fromStdin = 0;
+  for (int i = 0; i < list.count; ++i) fromStdin += hvr_sys->isStdin(list.specs[i]) ? 1 : 0;
+  if (fromStdin > (plan.single ? 1 : 0))
+    hvr_failure(KIND_USER, EXIT_USERERROR, "standard input (-) can only be compared with one file");
+  if (plan.single) {
+    plan.names = {first, second};
+    return plan;
+  }
+  planMultiple(plan, list, firstIsDir);
+  return plan;
+}
+
+// The walk of a multiple compare: called by the sweeper for each directory of
+// the first tree, it pairs the files there with their namesakes under path B
+// and counts the outcomes.
+class DirCompare final : public SweepVisitor {
+ public:
+  DirCompare(const ComparePlan& plan, PairCompare compare) : plan_(plan), compare_(compare) {}
+
+  void visit(const char* dir) override;
+
+  unsigned long nSame = 0;
+  unsigned long nDifferent = 0;
+  unsigned long nMissing = 0;
+
+ private:
+  void comparePair(const char* fileA, const char* fileB);
+
+  const ComparePlan& plan_;
+  PairCompare compare_;
+  PathBuf curDirA_;  // the directory of the first tree, with a trailing separator
+  PathBuf curDirB_;  // the matching directory under path B
+};
+
 // Compares one pair found by the walk and counts its outcome.
-void comparePair(const char* fileA, const char* fileB) {
+void DirCompare::comparePair(const char* fileA, const char* fileB) {
   hvr_pathcheck(fileA);
   hvr_pathcheck(fileB);
-  int result = compareFiles(fileA, fileB, 0);
+  int result = compare_(fileA, fileB, 0);
   if (result > 0)
     ++nDifferent;
   else if (result == 0)
@@ -169,40 +213,39 @@ void comparePair(const char* fileA, const char* fileB) {
     ++nMissing;
 }
 
-// Called by the sweeper for each directory of the first tree.
-void compareOneDir(const char* dir) {
+void DirCompare::visit(const char* dir) {
   hvr_debugln("CF: entering compareOneDir(%s) ...", dir);
-  pathSet(curDirA, dir);
-  if (!endsInSep(curDirA)) pathAppendSep(curDirA);
+  curDirA_.set(dir);
+  if (!curDirA_.endsInSep()) curDirA_.appendSep();
   // The walk only extends path A, so what lies beyond it is the way down.
-  size_t below = curDirA.len < pathA.len ? curDirA.len : pathA.len;
-  pathSet(curDirB, pathB.text);
-  pathAppend(curDirB, curDirA.text + below);
-  hvr_debugln("CF:     other directory is %s", curDirB.text);
+  size_t below = curDirA_.len() < plan_.pathA.size() ? curDirA_.len() : plan_.pathA.size();
+  curDirB_.set(plan_.pathB.c_str());
+  curDirB_.append(curDirA_.text() + below);
+  hvr_debugln("CF:     other directory is %s", curDirB_.text());
 
-  const size_t dirLenA = curDirA.len;
-  const size_t dirLenB = curDirB.len;
+  const size_t dirLenA = curDirA_.len();
+  const size_t dirLenB = curDirB_.len();
   DirEntry entry;
-  for (int i = 0; i < specCount; ++i) {
-    pathCut(curDirA, dirLenA);
-    pathAppend(curDirA, fileSpecs[i]);
-    hvr_debugln("CF: check files matching %s ...", curDirA.text);
-    hvr_pathcheck(curDirA.text);
+  for (const char* pattern : plan_.names) {
+    curDirA_.cut(dirLenA);
+    curDirA_.append(pattern);
+    hvr_debugln("CF: check files matching %s ...", curDirA_.text());
+    hvr_pathcheck(curDirA_.text());
     SysFind handle;
-    int more = hvr_findfirst(curDirA.text, HVR_MASK_FILES, &entry, &handle);
-    if (more != 0) {
+    bool more = hvr_findfirst(curDirA_.text(), HVR_MASK_FILES, &entry, &handle);
+    if (!more) {
       hvr_debugln("CF:     no matching files");
-      if (op.complain & 1) complainMissing(curDirA.text, "no files match %s");
+      if (op.complain & 1) complainMissing(curDirA_.text(), "no files match %s");
       ++nMissing;
     }
-    for (; more == 0; more = hvr_findnext(HVR_MASK_FILES, &entry, handle)) {
+    for (; more; more = hvr_findnext(HVR_MASK_FILES, &entry, handle)) {
       hvr_debugln("CF: -------------------------------------");
       hvr_debugln("CF:     found %s in %s", entry.name, dir);
-      pathCut(curDirA, dirLenA);
-      pathAppend(curDirA, entry.name);
-      pathCut(curDirB, dirLenB);
-      pathAppend(curDirB, entry.name);
-      comparePair(curDirA.text, curDirB.text);
+      curDirA_.cut(dirLenA);
+      curDirA_.append(entry.name);
+      curDirB_.cut(dirLenB);
+      curDirB_.append(entry.name);
+      comparePair(curDirA_.text(), curDirB_.text());
     }
     hvr_findclose(handle);
   }
@@ -211,94 +254,60 @@ void compareOneDir(const char* dir) {
 
 }  // namespace
 
-void addFileSpec(const char* spec, int room) {
-  if (fileSpecs == nullptr) {
-    fileSpecs = static_cast<const char**>(calloc(static_cast<size_t>(room), sizeof *fileSpecs));
-    if (fileSpecs == nullptr)
+void addFileSpec(FileSpecList& list, const char* spec, int room) {
+  if (list.specs == nullptr) {
+    list.specs = static_cast<const char**>(calloc(static_cast<size_t>(room), sizeof *list.specs));
+    if (list.specs == nullptr)
       hvr_nomem("quibble_file", 59, "can't make space for list of file specs");
-    firstSpec = spec;
-    specCount = 1;
-    return;
   }
-  fileSpecs[specCount++] = spec;
+  list.specs[list.count++] = spec;
 }
 
-void planCompare(int subdirs) {
-  walkDepth = subdirs ? -1 : 0;
-  if (specCount < 2)
-    hvr_failure(KIND_USER, EXIT_USERERROR, "comparison requires at least two file specs");
-  if (hasWildcard(fileSpecs[specCount - 1]))
-    hvr_failure(KIND_USER, EXIT_USERERROR, "last filespec must not contain wild cards ? and *");
-
-  const char* second = fileSpecs[1];
-  singleCompare = specCount == 2 && !subdirs && !hasWildcard(firstSpec) && !hasWildcard(second);
-  hvr_debugln("CF: starting with singleCompare==%d", singleCompare);
-  hvr_debugmore("filespecs: %d   subdirs? %d", specCount, subdirs);
-
-  const bool firstIsDir = namesDirectory(firstSpec);
-  if (singleCompare && firstIsDir) {
-    singleCompare = 0;
-    hvr_debugln("CF: first file spec not a directory: not single compare");
-  }
-  if (singleCompare &&
-      (*hvr_filebase(second) == '\0' || (!sys_isstdin(second) && hvr_pathkind(second) < 0))) {
-    singleCompare = 0;
-    hvr_debugln("CF: no base name for second spec, or it's a directory: not single compare");
-  }
-  // Standard input is read once, as one side of one pair.
-  int fromStdin = sys_isstdin(firstSpec) ? 1 : 0;
-  for (int i = 1; i < specCount; ++i) fromStdin += sys_isstdin(fileSpecs[i]) ? 1 : 0;
-  if (fromStdin > singleCompare)
-    hvr_failure(KIND_USER, EXIT_USERERROR, "standard input (-) can only be compared with one file");
-  if (singleCompare) {
-    pathCut(pathA, 0);
-    fileSpecs[0] = firstSpec;
-    return;
-  }
-  planMultiple(firstIsDir);
+void freeFileSpecs(FileSpecList& list) {
+  free(list.specs);
+  list = FileSpecList();
 }
 
-void dumpFileSpecs() {
+ComparePlan planCompare(const FileSpecList& list, int subdirs) {
+  try {
+    return makePlan(list, subdirs);
+  } catch (const std::bad_alloc&) {
+    hvr_nomem("quibble_file", __LINE__, "can't make space for path names");
+  }
+}
+
+void dumpFileSpecs(const ComparePlan& plan) {
   const char* label = "spec";
-  if (singleCompare) {
+  if (plan.single) {
     hvr_debugln("CF: single compare:");
   } else {
     hvr_debugln("CF: multiple compare:");
-    hvr_debugmore("path A = %s", pathA.text);
-    hvr_debugmore("path B = %s", pathB.text);
+    hvr_debugmore("path A = %s", plan.pathA.c_str());
+    hvr_debugmore("path B = %s", plan.pathB.c_str());
     label = "name(s)";
   }
-  for (int i = 0; i < specCount; ++i) hvr_debugmore("file %s %d = %s", label, i + 1, fileSpecs[i]);
+  for (size_t i = 0; i < plan.names.size(); ++i)
+    hvr_debugmore("file %s %d = %s", label, static_cast<int>(i + 1), plan.names[i]);
 }
 
-void freeFileSpecs() {
-  free(fileSpecs);
-  fileSpecs = nullptr;
-  specCount = 0;
-  for (PathBuf* b : {&pathA, &pathB, &curDirA, &curDirB}) {
-    free(b->text);
-    *b = PathBuf();
-  }
-}
-
-int compareSpecs() {
-  nSame = nDifferent = nMissing = 0;
-  if (singleCompare) {
-    for (int i = 0; i < 2; ++i) {
-      hvr_pathcheck(fileSpecs[i]);
-      if (!sys_isstdin(fileSpecs[i]) && hvr_pathkind(fileSpecs[i]) <= 0)
-        hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' does not exist", fileSpecs[i]);
+int compareSpecs(const ComparePlan& plan, PairCompare compare) {
+  if (plan.single) {
+    for (const char* name : plan.names) {
+      hvr_pathcheck(name);
+      if (!hvr_sys->isStdin(name) && hvr_pathkind(name) != PATH_FILE)
+        hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' does not exist", name);
     }
-    return compareFiles(fileSpecs[0], fileSpecs[1], 1) > 0 ? 1 : 0;
+    return compare(plan.names[0], plan.names[1], 1) > 0 ? 1 : 0;
   }
 
-  if (sweeper(pathA.text, walkDepth, compareOneDir) != 0)
-    hvr_failure(KIND_USER, EXIT_NOTFOUND, "path %s does not exist", pathA.text);
-  unsigned long total = nSame + nDifferent + nMissing;
+  DirCompare walk(plan, compare);
+  if (!sweeper(plan.pathA.c_str(), plan.walkDepth, walk))
+    hvr_failure(KIND_USER, EXIT_NOTFOUND, "path %s does not exist", plan.pathA.c_str());
+  unsigned long total = walk.nSame + walk.nDifferent + walk.nMissing;
   if (total > 1) {
     fflush(stdout);
     fprintf(stderr, "\n** summary: %lu pairs compared -- same %lu, different %lu, missing %lu\n",
-            total, nSame, nDifferent, nMissing);
+            total, walk.nSame, walk.nDifferent, walk.nMissing);
   }
-  return nDifferent != 0 ? 1 : 0;
+  return walk.nDifferent != 0 ? 1 : 0;
 }

@@ -1,18 +1,43 @@
 // File sets: the file-spec list, the compare plan and the directory walk.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "compare.h"
+
+// The command line's arguments that are not options, in their order. The
+// texts belong to the command line; only the array is owned here.
+struct FileSpecList {
+  const char** specs = nullptr;
+  int count = 0;
+};
+
 // Collects a command-line argument that is not an option; room is the number
 // of arguments from this one to the last.
-void addFileSpec(const char* spec, int room);
+void addFileSpec(FileSpecList& list, const char* spec, int room);
+
+// Releases the list's array.
+void freeFileSpecs(FileSpecList& list);
+
+// What the run compares. Its texts point into the command line, or are "*".
+struct ComparePlan {
+  bool single = false;             // two named files: names[0] with names[1]
+  std::vector<const char*> names;  // single: the two specs; multiple: the name patterns
+  std::string pathA;               // multiple: where files are looked for (ends in a separator)
+  std::string pathB;               // multiple: where their namesakes are looked for (likewise)
+  int walkDepth = 0;               // levels below path A to visit; negative: no limit
+};
 
 // Makes the compare plan (single or multiple compare) or ends the program.
-void planCompare(int subdirs);
+ComparePlan planCompare(const FileSpecList& list, int subdirs);
 
 // Writes the plan into the debug log.
-void dumpFileSpecs();
+void dumpFileSpecs(const ComparePlan& plan);
 
-// Releases the file-spec list.
-void freeFileSpecs();
+// The comparison of one pair, as compareFiles does it.
+typedef int (*PairCompare)(const char* file1, const char* file2, int complain);
 
-// Runs every comparison of the plan; returns 1 when any pair differed.
-int compareSpecs();
+// Runs every comparison of the plan, each pair through compare; returns 1
+// when any pair differed.
+int compareSpecs(const ComparePlan& plan, PairCompare compare = compareFiles);

@@ -57,9 +57,9 @@ LineRecord* newLineRecord(int slotIndex) {
   void* block = recordSize == SIZE_MAX ? nullptr : malloc(recordSize);
   if (block == nullptr)
     hvr_nomem("quibble_line", __LINE__, "\tYou might reduce %cL below %d or reduce %cW%s",
-              hvr_optchar, slotIndex, hvr_optchar,
-              keyArea != 0 ? (hvr_optchar == '/' ? ", or turn on the /M option."
-                                                 : ", or turn on the -M option.")
+              hvr_sys->optChar(), slotIndex, hvr_sys->optChar(),
+              keyArea != 0 ? (hvr_sys->optChar() == '/' ? ", or turn on the /M option."
+                                                        : ", or turn on the -M option.")
                            : "");
   LineRecord* r = static_cast<LineRecord*>(block);
   aim(r);
@@ -88,7 +88,7 @@ void openBuffer(LookAhead* buffer, const char* path) {
   buffer->linesRead = 0;
   buffer->linesReported = 0;
   buffer->name = path;
-  buffer->file = sys_isstdin(path) ? sys_openstdin() : sys_openread(path);
+  buffer->file = hvr_sys->isStdin(path) ? hvr_sys->openStdin() : hvr_sys->openRead(path);
   // Lines are cut from a block buffer of our own: the stream needs none.
   if (buffer->file != nullptr) setvbuf(buffer->file, nullptr, _IONBF, 0);
   resetReader(buffer);

@@ -7,29 +7,25 @@
 
 #include "swenvs.h"
 
-void* (*hvr_pathalloc)(size_t size) = malloc;
+void* SysDep::pathAlloc(size_t size) { return malloc(size); }
 
-namespace {
-
-bool hasWildcard(const char* s) { return strpbrk(s, "*?") != nullptr; }
-
-}  // namespace
+bool hvr_haswildcard(const char* text) { return strpbrk(text, "*?") != nullptr; }
 
 char* hvr_filefullname(const char* dir, const char* name) {
   if (dir == nullptr) dir = "";
   if (name == nullptr || *name == '\0') name = "*";
   size_t dirLen = strlen(dir);
-  bool needSep = dirLen > 0 && !sys_isbaredrive(dir) && !sys_isdirsep(dir[dirLen - 1]);
+  bool needSep = dirLen > 0 && !hvr_sys->isBareDrive(dir) && !hvr_sys->isDirSep(dir[dirLen - 1]);
   size_t size = dirLen + (needSep ? 1 : 0) + strlen(name) + 1;
-  char* text = static_cast<char*>(hvr_pathalloc(size));
+  char* text = static_cast<char*>(hvr_sys->pathAlloc(size));
   if (text == nullptr) {
     fprintf(stderr, "hvr_filefullname: can't allocate %d bytes for %s%c%s\n",
-            static_cast<int>(size), dir, hvr_dirsep, name);
+            static_cast<int>(size), dir, hvr_sys->dirSep(), name);
     hvr_abnormal();
   }
   memcpy(text, dir, dirLen);
   char* p = text + dirLen;
-  if (needSep) *p++ = hvr_dirsep;
+  if (needSep) *p++ = hvr_sys->dirSep();
   strcpy(p, name);
   return text;
 }
@@ -37,14 +33,14 @@ char* hvr_filefullname(const char* dir, const char* name) {
 const char* hvr_filebase(const char* path) {
   const char* base = path;
   for (const char* p = path; *p != '\0'; ++p)
-    if (sys_ispathbreak(*p)) base = p + 1;
+    if (hvr_sys->isPathBreak(*p)) base = p + 1;
   if (strcmp(base, "..") == 0 || strcmp(base, ".") == 0) base += strlen(base);
   return base;
 }
 
 char* hvr_filedir(const char* path) {
   size_t len = static_cast<size_t>(hvr_filebase(path) - path);
-  char* dir = static_cast<char*>(hvr_pathalloc(len + 1));
+  char* dir = static_cast<char*>(hvr_sys->pathAlloc(len + 1));
   if (dir == nullptr) {
     fprintf(stderr, "hvr_filedir: can't allocate %d bytes for directory of %s\n",
             static_cast<int>(len + 1), path);
@@ -55,47 +51,48 @@ char* hvr_filedir(const char* path) {
   return dir;
 }
 
-int hvr_attrmatch(const char* name, unsigned attributes, unsigned mask) {
-  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return 0;
+bool hvr_attrmatch(const char* name, unsigned attributes, unsigned mask) {
+  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
   const unsigned counted = HVR_MASK_ALL;
-  return (attributes & counted & ~(mask & counted)) == 0 ? 1 : 0;
+  return (attributes & counted & ~(mask & counted)) == 0;
 }
 
-int hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle) {
-  *handle = sys_findfirst(pattern, entry);
-  if (*handle == nullptr) return -1;
-  if (hvr_attrmatch(entry->name, entry->attrib, mask)) return 0;
+bool hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle) {
+  *handle = hvr_sys->findFirst(pattern, entry);
+  if (*handle == nullptr) return false;
+  if (hvr_attrmatch(entry->name, entry->attrib, mask)) return true;
   return hvr_findnext(mask, entry, *handle);
 }
 
-int hvr_findnext(unsigned mask, DirEntry* entry, SysFind handle) {
-  while (sys_findnext(handle, entry))
-    if (hvr_attrmatch(entry->name, entry->attrib, mask)) return 0;
-  return 1;
+bool hvr_findnext(unsigned mask, DirEntry* entry, SysFind handle) {
+  while (hvr_sys->findNext(handle, entry))
+    if (hvr_attrmatch(entry->name, entry->attrib, mask)) return true;
+  return false;
 }
 
-void hvr_findclose(SysFind handle) { sys_findclose(handle); }
+void hvr_findclose(SysFind handle) { hvr_sys->findClose(handle); }
 
-int hvr_pathkind(const char* path) {
+PathKind hvr_pathkind(const char* path) {
   // A bare drive names its current directory, which a search finds as "D:.";
   // "D:" alone finds nothing.
   char drive[4];
-  if (sys_isbaredrive(path)) {
+  if (hvr_sys->isBareDrive(path)) {
     snprintf(drive, sizeof drive, "%s.", path);
     path = drive;
   }
   DirEntry entry;
   SysFind handle;
-  int found = hvr_findfirst(path, HVR_MASK_ALL, &entry, &handle);
+  bool found = hvr_findfirst(path, HVR_MASK_ALL, &entry, &handle);
   hvr_findclose(handle);
-  if (found == 0) return (entry.attrib & ATTR_SUBDIR) != 0 && !hasWildcard(path) ? -1 : 1;
+  if (found)
+    return (entry.attrib & ATTR_SUBDIR) != 0 && !hvr_haswildcard(path) ? PATH_DIRECTORY : PATH_FILE;
 
   // A root has no entry of its own: it is a directory when it lists anything.
-  int kind = 0;
-  char* full = sys_fullpath(path);
-  if (full != nullptr && sys_isroot(full)) {
+  PathKind kind = PATH_NOTHING;
+  char* full = hvr_sys->fullPath(path);
+  if (full != nullptr && hvr_sys->isRoot(full)) {
     char* all = hvr_filefullname(full, "*");
-    if (hvr_findfirst(all, HVR_MASK_ALL, &entry, &handle) == 0) kind = -1;
+    if (hvr_findfirst(all, HVR_MASK_ALL, &entry, &handle)) kind = PATH_DIRECTORY;
     hvr_findclose(handle);
     free(all);
   }
@@ -104,5 +101,5 @@ int hvr_pathkind(const char* path) {
 }
 
 void hvr_pathcheck(const char* path) {
-  if (!sys_pathfits(path)) hvr_failure(KIND_USER, EXIT_USERERROR, "path too long: %s", path);
+  if (!hvr_sys->pathFits(path)) hvr_failure(KIND_USER, EXIT_USERERROR, "path too long: %s", path);
 }

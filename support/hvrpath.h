@@ -1,8 +1,7 @@
 // Path helpers: joining and splitting paths, telling directories from files,
-// and the directory search filtered by attributes.
+// and the directory search filtered by attributes, on the platform layer in
+// use (hvr_sys).
 #pragma once
-
-#include <cstddef>
 
 #include "sysdep.h"
 
@@ -26,26 +25,30 @@ char* hvr_filedir(const char* path);
 // the last component is "." or "..".
 const char* hvr_filebase(const char* path);
 
-// Negative when path names an existing directory, 0 when it names nothing,
-// positive when it names a file or is a pattern that matches an entry.
-int hvr_pathkind(const char* path);
+// What a path names.
+enum PathKind {
+  PATH_NOTHING,    // nothing that exists
+  PATH_DIRECTORY,  // an existing directory
+  PATH_FILE,       // a file, or a pattern that matches at least one entry
+};
 
-// 1 when an entry with this name and these attribute bits passes the mask.
-int hvr_attrmatch(const char* name, unsigned attributes, unsigned mask);
+PathKind hvr_pathkind(const char* path);
 
-// Starts a search on pattern; 0 with the first accepted entry, non-zero when
+// True when text holds a wildcard ("*" or "?").
+bool hvr_haswildcard(const char* text);
+
+// True when an entry with this name and these attribute bits passes the mask.
+bool hvr_attrmatch(const char* name, unsigned attributes, unsigned mask);
+
+// Starts a search on pattern; true with the first accepted entry, false when
 // there is none. The handle is nullptr when the search could not start.
-int hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle);
+bool hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle);
 
-// 0 with the next accepted entry, non-zero at the end.
-int hvr_findnext(unsigned mask, DirEntry* entry, SysFind handle);
+// True with the next accepted entry, false at the end.
+bool hvr_findnext(unsigned mask, DirEntry* entry, SysFind handle);
 
 // Ends a search; harmless on nullptr.
 void hvr_findclose(SysFind handle);
 
 // Refuses, with a user alert, a path that the platform cannot use.
 void hvr_pathcheck(const char* path);
-
-// The allocator of the path helpers and the sweeper (malloc); tests replace it
-// to make memory run out.
-extern void* (*hvr_pathalloc)(size_t size);

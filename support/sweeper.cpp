@@ -24,65 +24,65 @@ bool onTheWay(const SysDirId& id, const Level* way) {
 // listed: path is a subdirectory that the search of its parent listed. It is
 // known to be a directory then, even when its name holds "*" or "?", which
 // POSIX names may.
-int sweep(const char* path, int depth, SweepRoutine routine, const Level* way, bool listed) {
+bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way, bool listed) {
   // Room for the path, a separator, and a name or "*".
   size_t len = strlen(path);
-  char* text = static_cast<char*>(hvr_pathalloc(len + 3 + sizeof(DirEntry::name)));
+  char* text = static_cast<char*>(hvr_sys->pathAlloc(len + 3 + sizeof(DirEntry::name)));
   if (text == nullptr) {
     fputs("out of memory in sweeper()\n", stderr);
-    return -1;
+    return false;
   }
   memcpy(text, path, len + 1);
-  if (sys_isbaredrive(text)) text[len++] = '.', text[len] = '\0';
+  if (hvr_sys->isBareDrive(text)) text[len++] = '.', text[len] = '\0';
 
   // Names are added at a trailing separator, which is dropped unless it is
   // all there is or the separator of a root.
   size_t at = len;
-  if (len > 0 && sys_isdirsep(text[len - 1])) {
+  if (len > 0 && hvr_sys->isDirSep(text[len - 1])) {
     at = len - 1;
-    if (len > 1 && !sys_isroot(text)) text[at] = '\0';
+    if (len > 1 && !hvr_sys->isRoot(text)) text[at] = '\0';
   }
 
-  if (!listed && hvr_pathkind(text) >= 0) {
+  if (!listed && hvr_pathkind(text) != PATH_DIRECTORY) {
     free(text);
-    return -1;
+    return false;
   }
   Level here{};
-  bool known = sys_dirid(text, &here.id);
+  bool known = hvr_sys->dirId(text, &here.id);
   if (known && onTheWay(here.id, way)) {
     free(text);
-    return 0;
+    return true;
   }
   here.up = way;
-  routine(text);
+  visitor.visit(text);
 
   if (depth != 0) {
-    auto* entry = static_cast<DirEntry*>(hvr_pathalloc(sizeof(DirEntry)));
+    auto* entry = static_cast<DirEntry*>(hvr_sys->pathAlloc(sizeof(DirEntry)));
     if (entry == nullptr) {
       fputs("out of memory in sweeper()\n", stderr);
       free(text);
-      return -1;
+      return false;
     }
-    text[at] = hvr_dirsep;
+    text[at] = hvr_sys->dirSep();
     strcpy(text + at + 1, "*");
     hvr_pathcheck(text);
     SysFind handle;
-    int more = hvr_findfirst(text, HVR_MASK_ALL, entry, &handle);
-    for (; more == 0; more = hvr_findnext(HVR_MASK_ALL, entry, handle)) {
+    for (bool more = hvr_findfirst(text, HVR_MASK_ALL, entry, &handle); more;
+         more = hvr_findnext(HVR_MASK_ALL, entry, handle)) {
       if ((entry->attrib & ATTR_SUBDIR) == 0) continue;
       strcpy(text + at + 1, entry->name);
       hvr_pathcheck(text);
-      sweep(text, depth > 0 ? depth - 1 : depth, routine, known ? &here : way, true);
+      sweep(text, depth > 0 ? depth - 1 : depth, visitor, known ? &here : way, true);
     }
     hvr_findclose(handle);
     free(entry);
   }
   free(text);
-  return 0;
+  return true;
 }
 
 }  // namespace
 
-int sweeper(const char* path, int depth, SweepRoutine routine) {
-  return sweep(path, depth, routine, nullptr, false);
+bool sweeper(const char* path, int depth, SweepVisitor& visitor) {
+  return sweep(path, depth, visitor, nullptr, false);
 }

@@ -1,12 +1,20 @@
-// The directory sweeper: calls a routine for a directory and the directories
+// The directory sweeper: calls a visitor for a directory and the directories
 // below it, depth first, each directory before its subdirectories.
 #pragma once
 
-typedef void (*SweepRoutine)(const char* dir);
+// What a walk does in each directory it reaches; the visitor carries the
+// walk's own state.
+class SweepVisitor {
+ public:
+  virtual void visit(const char* dir) = 0;
+
+ protected:
+  ~SweepVisitor() = default;
+};
 
 // depth 0 is path alone, a positive depth that many levels below it, a
-// negative depth no limit. Returns 0 when path is a directory, -1 when it is
+// negative depth no limit. True when path is a directory; false when it is
 // not or when memory ran out at this level. A directory that is already on
 // the way from path down to where the walk stands (a link back up the tree)
 // is skipped silently.
-int sweeper(const char* path, int depth, SweepRoutine routine);
+bool sweeper(const char* path, int depth, SweepVisitor& visitor);

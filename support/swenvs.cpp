@@ -74,7 +74,7 @@ void hvr_warning(int level, const char* format, ...) {
     vfprintf(stderr, format, args);
     fputc('\n', stderr);
   } else {
-    hvr_debugln("XX: level-%d warning suppressed by %cQ%d:", level, hvr_optchar, quietLevel);
+    hvr_debugln("XX: level-%d warning suppressed by %cQ%d:", level, hvr_sys->optChar(), quietLevel);
     if (debugStream != nullptr) {
       fprintf(debugStream, "%*c", debugIndent(), ' ');
       vfprintf(debugStream, format, args);
@@ -107,7 +107,7 @@ void hvr_failure(int kind, int code, const char* format, ...) {
   fputc('\n', stderr);
   if (code == EXIT_USERERROR)
     fprintf(stderr, "     Please check the user guide, or type '%s %c? | more' for instant help.\n",
-            progName, hvr_optchar);
+            progName, hvr_sys->optChar());
   hvr_debugclose();
   endProcess(code);
 }
@@ -210,10 +210,10 @@ bool hvr_envoptions(bool (*callback)(const char* token, void* context), void* co
   memcpy(envCopy, value, size);
   bool allTaken = true;
   for (char* token = strtok(envCopy, " \t"); token != nullptr; token = strtok(nullptr, " \t")) {
-    if (!sys_isoptionstart(token[0]))
+    if (!hvr_sys->isOptionStart(token[0]))
       hvr_failure(KIND_USER, EXIT_USERERROR,
                   "bad token '%s' in environment variable %s -- options must start with %s", token,
-                  envName, hvr_optchar == '/' ? "- or /" : "-");
+                  envName, hvr_sys->optChar() == '/' ? "- or /" : "-");
     if (!callback(token, context)) {
       allTaken = false;
       break;
@@ -232,16 +232,16 @@ int hvr_optvalue(const char** cursor, int min, int max, const char* name, const 
   long value = strtol(start, &end, 10);
   if (end == start)
     hvr_failure(KIND_USER, EXIT_USERERROR,
-                "%c%s option: bad chars or no value\n%*c(found in '%s' in %s)", hvr_optchar, name,
-                static_cast<int>(strlen(progName)) + 13, ' ', token, source);
+                "%c%s option: bad chars or no value\n%*c(found in '%s' in %s)", hvr_sys->optChar(),
+                name, static_cast<int>(strlen(progName)) + 13, ' ', token, source);
   // The value saturates at the 32-bit range, so that it fails the range test.
   if (value > INT_MAX) value = INT_MAX;
   if (value < INT_MIN) value = INT_MIN;
   if (value < min || value > max)
     hvr_failure(KIND_USER, EXIT_USERERROR,
                 "%c%s value out of range in %s in %s\n%*c(values %d to %d are allowed)",
-                hvr_optchar, name, token, source, static_cast<int>(strlen(progName)) + 13, ' ', min,
-                max);
+                hvr_sys->optChar(), name, token, source, static_cast<int>(strlen(progName)) + 13,
+                ' ', min, max);
   *cursor = end - 1;
   return static_cast<int>(value);
 }

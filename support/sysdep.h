@@ -1,54 +1,13 @@
 // The platform layer of quibble and its support library: every service that
-// differs between Windows and POSIX is reached through these functions only.
-// sysdep_win32.cpp and sysdep_posix.cpp implement them; the build picks one.
+// differs between Windows and POSIX is reached through the interface SysDep,
+// by the one pointer hvr_sys. sysdep_win32.cpp and sysdep_posix.cpp each
+// implement it for their platform (the build compiles one of them); the unit
+// tests put an in-memory file system in its place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-
-// The character that texts show in front of an option name ("/" on Windows,
-// "-" on POSIX), and the path separator that quibble writes.
-extern const char hvr_optchar;
-extern const char hvr_dirsep;
-
-// True when an argument that begins with c is a group of options.
-bool sys_isoptionstart(char c);
-
-// True when a command-line argument is the file spec that names standard
-// input: "-" alone on POSIX; never on Windows, where "-" alone is an empty
-// group of options.
-bool sys_isstdin(const char* spec);
-
-// Standard input, opened anew for reading raw bytes (pipes and terminals
-// included); closing it leaves the process's own standard input open. Null
-// when it cannot be had.
-FILE* sys_openstdin();
-
-// True when the shell expands wildcards before the program sees them (POSIX),
-// so that the names of one pattern arrive with its directory written on each.
-bool sys_shellexpands();
-
-// True when c separates path components ("\" and "/" on Windows, "/" on POSIX).
-bool sys_isdirsep(char c);
-
-// True when the stream is an interactive console or terminal.
-bool sys_isconsole(FILE* stream);
-
-// Milliseconds from an arbitrary start; only differences are meaningful.
-uint32_t sys_clockms();
-
-// Last-modification time of a file in whole seconds since 1970; false when
-// the file's status cannot be read.
-bool sys_mtime(const char* path, int64_t* seconds);
-
-// Formats a time of sys_mtime as local time with a strftime format.
-void sys_formattime(int64_t seconds, const char* format, char* buf, size_t size);
-
-// Opens a file for reading raw bytes (no line-end translation); null when it
-// cannot be opened.
-FILE* sys_openread(const char* path);
-
-// ---- Directory search, full paths and directory identity (file sets) ----
 
 // Attribute bits of a directory entry, as the directory search gives them.
 enum SysAttrib : unsigned {
@@ -72,35 +31,6 @@ struct DirEntry {
 // An open directory search; nullptr is the failure value.
 typedef void* SysFind;
 
-// Starts a search on a pattern (a path whose last component may hold "*" and
-// "?") and fills the first entry; nullptr when nothing matches.
-SysFind sys_findfirst(const char* pattern, DirEntry* entry);
-
-// The next entry of the search; false at the end.
-bool sys_findnext(SysFind handle, DirEntry* entry);
-
-// Ends a search; harmless on nullptr.
-void sys_findclose(SysFind handle);
-
-// True when c ends the directory part of a path: a separator, and on Windows
-// the ":" of a drive.
-bool sys_ispathbreak(char c);
-
-// True when path is a bare drive ("D:"); never on POSIX.
-bool sys_isbaredrive(const char* path);
-
-// True when a full path (as sys_fullpath gives it) is a root that has no
-// directory entry of its own: "D:\" on Windows, "/" on POSIX.
-bool sys_isroot(const char* fullpath);
-
-// The full form of a path, resolved against the current directory, in memory
-// that the caller frees; nullptr when it cannot be made.
-char* sys_fullpath(const char* path);
-
-// False when the platform cannot use a path this long (Windows: its path
-// limit, the full form included); always true on POSIX.
-bool sys_pathfits(const char* path);
-
 // The identity of an existing directory, the same for every path (links
 // included) that leads to it.
 struct SysDirId {
@@ -108,5 +38,111 @@ struct SysDirId {
   uint64_t index;
 };
 
-// Fills the identity of a directory; false when it cannot be read.
-bool sys_dirid(const char* path, SysDirId* id);
+class SysDep {
+ public:
+  // ---- Command line and texts ----
+
+  // The character that texts show in front of an option name ("/" on
+  // Windows, "-" on POSIX).
+  virtual char optChar() const = 0;
+
+  // True when an argument that begins with c is a group of options.
+  virtual bool isOptionStart(char c) const = 0;
+
+  // True when a command-line argument is the file spec that names standard
+  // input: "-" alone on POSIX; never on Windows, where "-" alone is an empty
+  // group of options.
+  virtual bool isStdin(const char* spec) const = 0;
+
+  // True when the shell expands wildcards before the program sees them
+  // (POSIX), so that the names of one pattern arrive with its directory
+  // written on each.
+  virtual bool shellExpands() const = 0;
+
+  // ---- Path forms ----
+
+  // The path separator that quibble writes.
+  virtual char dirSep() const = 0;
+
+  // True when c separates path components ("\" and "/" on Windows, "/" on
+  // POSIX).
+  virtual bool isDirSep(char c) const = 0;
+
+  // True when c ends the directory part of a path: a separator, and on
+  // Windows the ":" of a drive.
+  virtual bool isPathBreak(char c) const = 0;
+
+  // True when path is a bare drive ("D:"); never on POSIX.
+  virtual bool isBareDrive(const char* path) const = 0;
+
+  // True when a full path (as fullPath gives it) is a root that has no
+  // directory entry of its own: "D:\" on Windows, "/" on POSIX.
+  virtual bool isRoot(const char* fullpath) const = 0;
+
+  // False when the platform cannot use a path this long (Windows: its path
+  // limit, the full form included); always true on POSIX.
+  virtual bool pathFits(const char* path) = 0;
+
+  // The full form of a path, resolved against the current directory, in
+  // memory that the caller frees; nullptr when it cannot be made.
+  virtual char* fullPath(const char* path) = 0;
+
+  // ---- Files ----
+
+  // Opens a file for reading raw bytes (no line-end translation); null when
+  // it cannot be opened.
+  virtual FILE* openRead(const char* path) = 0;
+
+  // Standard input, opened anew for reading raw bytes (pipes and terminals
+  // included); closing it leaves the process's own standard input open.
+  // Null when it cannot be had.
+  virtual FILE* openStdin() = 0;
+
+  // Last-modification time of a file in whole seconds since 1970; false when
+  // the file's status cannot be read.
+  virtual bool mtime(const char* path, int64_t* seconds) = 0;
+
+  // ---- Directory search and directory identity ----
+
+  // Starts a search on a pattern (a path whose last component may hold "*"
+  // and "?") and fills the first entry; nullptr when nothing matches.
+  virtual SysFind findFirst(const char* pattern, DirEntry* entry) = 0;
+
+  // The next entry of the search; false at the end.
+  virtual bool findNext(SysFind handle, DirEntry* entry) = 0;
+
+  // Ends a search; harmless on nullptr.
+  virtual void findClose(SysFind handle) = 0;
+
+  // Fills the identity of a directory; false when it cannot be read.
+  virtual bool dirId(const char* path, SysDirId* id) = 0;
+
+  // ---- Console, clock and time ----
+
+  // True when the stream is an interactive console or terminal.
+  virtual bool isConsole(FILE* stream) = 0;
+
+  // Milliseconds from an arbitrary start; only differences are meaningful.
+  virtual uint32_t clockMs() = 0;
+
+  // Formats a time of mtime as local time with a strftime format.
+  virtual void formatTime(int64_t seconds, const char* format, char* buf, size_t size) = 0;
+
+  // ---- Memory ----
+
+  // Memory for the path texts and search records of the path helpers and
+  // the sweeper, released with free(); null when there is none. The
+  // platforms take it from malloc; a test double can run out on purpose.
+  virtual void* pathAlloc(size_t size);
+
+ protected:
+  ~SysDep() = default;
+};
+
+// The platform's own layer, which lives for the whole run.
+SysDep& platformSysDep();
+
+// The layer in use: the platform's own from the start of the process (before
+// any static initialiser runs), so that nothing needs setting up. A test puts
+// a double in its place and back.
+extern SysDep* hvr_sys;

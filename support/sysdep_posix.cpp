@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "hvrpath.h"
 #include "sysdep.h"
 
 namespace {
@@ -64,69 +65,6 @@ int statPath(const char* path, struct stat* st) {
 
 }  // namespace
 
-const char hvr_optchar = '-';
-const char hvr_dirsep = '/';
-
-bool sys_isoptionstart(char c) { return c == '-'; }
-
-bool sys_isstdin(const char* spec) { return strcmp(spec, "-") == 0; }
-
-// A descriptor of its own, so that the pair's reader can close what it opened.
-FILE* sys_openstdin() {
-  int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return nullptr;
-  FILE* file = fdopen(fd, "rb");
-  if (file == nullptr) close(fd);
-  return file;
-}
-
-bool sys_shellexpands() { return true; }
-
-bool sys_isdirsep(char c) { return c == '/'; }
-
-bool sys_isconsole(FILE* stream) { return isatty(fileno(stream)) != 0; }
-
-uint32_t sys_clockms() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
-                               static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
-}
-
-bool sys_mtime(const char* path, int64_t* seconds) {
-  struct stat st;
-  if (statPath(path, &st) != 0) return false;
-  *seconds = static_cast<int64_t>(st.st_mtime);
-  return true;
-}
-
-void sys_formattime(int64_t seconds, const char* format, char* buf, size_t size) {
-  time_t t = static_cast<time_t>(seconds);
-  struct tm tmv;
-  if (size == 0) return;
-  buf[0] = '\0';
-  if (localtime_r(&t, &tmv) != nullptr) strftime(buf, size, format, &tmv);
-}
-
-// Only a regular file is opened: a FIFO, socket or device named by a path
-// (a counterpart in the second tree, say) would block or never end, and a
-// directory cannot be read. The open does not wait for a FIFO's writer. The
-// descriptor keeps O_NONBLOCK, which reads of a regular file do not heed:
-// clearing it would cost two more system calls for every file.
-FILE* sys_openread(const char* path) {
-  PathBase at(path);
-  int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
-  FILE* file = fdopen(fd, "rb");
-  if (file == nullptr) close(fd);
-  return file;
-}
-
 // ---- Directory search, full paths and directory identity (file sets) ----
 //
 // The search lists the entries of one directory that match the last component
@@ -149,8 +87,6 @@ struct PosixFind {
   std::vector<size_t> picks;               // those that match the pattern, in order
   size_t next = 0;
 };
-
-bool hasWildcard(const char* s) { return strpbrk(s, "*?") != nullptr; }
 
 // "*" any run of characters (the empty run included), "?" one character,
 // every other character itself; case-sensitive.
@@ -273,16 +209,33 @@ bool findMany(const std::string& dir, const char* last, PosixFind* find) {
   return !find->picks.empty();
 }
 
-}  // namespace
+// Only a regular file is opened: a FIFO, socket or device named by a path
+// (a counterpart in the second tree, say) would block or never end, and a
+// directory cannot be read. The open does not wait for a FIFO's writer. The
+// descriptor keeps O_NONBLOCK, which reads of a regular file do not heed:
+// clearing it would cost two more system calls for every file.
+FILE* openRegular(const char* path) {
+  PathBase at(path);
+  int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
+}
 
-SysFind sys_findfirst(const char* pattern, DirEntry* entry) {
+SysFind findFirstEntry(const char* pattern, DirEntry* entry) {
   const char* slash = strrchr(pattern, '/');
   const char* last = slash != nullptr ? slash + 1 : pattern;
   if (*last == '\0') return nullptr;  // no last component: nothing to find
   try {
     auto* find = new PosixFind;
     bool any;
-    if (!hasWildcard(last)) {
+    if (!hvr_haswildcard(last)) {
       any = findOne(pattern, last, find);
     } else {
       std::string dir = slash == nullptr   ? std::string(".")
@@ -302,29 +255,82 @@ SysFind sys_findfirst(const char* pattern, DirEntry* entry) {
   }
 }
 
-bool sys_findnext(SysFind handle, DirEntry* entry) {
-  auto* find = static_cast<PosixFind*>(handle);
-  if (find == nullptr || find->next >= find->picks.size()) return false;
-  fillEntry((*find->listing)[find->picks[find->next++]], entry);
-  return true;
-}
+class PosixSysDep final : public SysDep {
+ public:
+  char optChar() const override { return '-'; }
+  bool isOptionStart(char c) const override { return c == '-'; }
+  bool isStdin(const char* spec) const override { return strcmp(spec, "-") == 0; }
+  bool shellExpands() const override { return true; }
 
-void sys_findclose(SysFind handle) { delete static_cast<PosixFind*>(handle); }
+  char dirSep() const override { return '/'; }
+  bool isDirSep(char c) const override { return c == '/'; }
+  bool isPathBreak(char c) const override { return c == '/'; }
+  bool isBareDrive(const char*) const override { return false; }
+  bool isRoot(const char* fullpath) const override { return strcmp(fullpath, "/") == 0; }
+  bool pathFits(const char*) override { return true; }
+  char* fullPath(const char* path) override { return realpath(path, nullptr); }
 
-bool sys_ispathbreak(char c) { return c == '/'; }
+  FILE* openRead(const char* path) override { return openRegular(path); }
 
-bool sys_isbaredrive(const char*) { return false; }
+  // A descriptor of its own, so that the pair's reader can close what it opened.
+  FILE* openStdin() override {
+    int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) close(fd);
+    return file;
+  }
 
-bool sys_isroot(const char* fullpath) { return strcmp(fullpath, "/") == 0; }
+  bool mtime(const char* path, int64_t* seconds) override {
+    struct stat st;
+    if (statPath(path, &st) != 0) return false;
+    *seconds = static_cast<int64_t>(st.st_mtime);
+    return true;
+  }
 
-char* sys_fullpath(const char* path) { return realpath(path, nullptr); }
+  SysFind findFirst(const char* pattern, DirEntry* entry) override {
+    return findFirstEntry(pattern, entry);
+  }
 
-bool sys_pathfits(const char*) { return true; }
+  bool findNext(SysFind handle, DirEntry* entry) override {
+    auto* find = static_cast<PosixFind*>(handle);
+    if (find == nullptr || find->next >= find->picks.size()) return false;
+    fillEntry((*find->listing)[find->picks[find->next++]], entry);
+    return true;
+  }
 
-bool sys_dirid(const char* path, SysDirId* id) {
-  struct stat st;
-  if (statPath(path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  id->volume = static_cast<uint64_t>(st.st_dev);
-  id->index = static_cast<uint64_t>(st.st_ino);
-  return true;
-}
+  void findClose(SysFind handle) override { delete static_cast<PosixFind*>(handle); }
+
+  bool dirId(const char* path, SysDirId* id) override {
+    struct stat st;
+    if (statPath(path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    id->volume = static_cast<uint64_t>(st.st_dev);
+    id->index = static_cast<uint64_t>(st.st_ino);
+    return true;
+  }
+
+  bool isConsole(FILE* stream) override { return isatty(fileno(stream)) != 0; }
+
+  uint32_t clockMs() override {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+  }
+
+  void formatTime(int64_t seconds, const char* format, char* buf, size_t size) override {
+    time_t t = static_cast<time_t>(seconds);
+    struct tm tmv;
+    if (size == 0) return;
+    buf[0] = '\0';
+    if (localtime_r(&t, &tmv) != nullptr) strftime(buf, size, format, &tmv);
+  }
+};
+
+constinit PosixSysDep posixSysDep;
+
+}  // namespace
+
+SysDep& platformSysDep() { return posixSysDep; }
+
+constinit SysDep* hvr_sys = &posixSysDep;

@@ -7,24 +7,6 @@
 
 #include "sysdep.h"
 
-const char hvr_optchar = '/';
-const char hvr_dirsep = '\\';
-
-bool sys_isoptionstart(char c) { return c == '/' || c == '-'; }
-
-bool sys_isstdin(const char*) { return false; }
-
-// No file spec names standard input here.
-FILE* sys_openstdin() { return nullptr; }
-
-bool sys_shellexpands() { return false; }
-
-bool sys_isdirsep(char c) { return c == '\\' || c == '/'; }
-
-bool sys_isconsole(FILE* stream) { return _isatty(_fileno(stream)) != 0; }
-
-uint32_t sys_clockms() { return static_cast<uint32_t>(GetTickCount()); }
-
 namespace {
 
 // FILETIME counts 100-ns steps since 1601; 11644473600 s lie before 1970.
@@ -32,31 +14,6 @@ int64_t unixSeconds(const FILETIME& ft) {
   uint64_t t = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
   return static_cast<int64_t>(t / 10000000u) - INT64_C(11644473600);
 }
-
-}  // namespace
-
-// Read from the file system's own time: the runtime's _stat64 leaves the
-// time unset for a file from before 1970 or after 2106.
-bool sys_mtime(const char* path, int64_t* seconds) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
-  *seconds = unixSeconds(data.ftLastWriteTime);
-  return true;
-}
-
-void sys_formattime(int64_t seconds, const char* format, char* buf, size_t size) {
-  __time64_t t = static_cast<__time64_t>(seconds);
-  if (size == 0) return;
-  buf[0] = '\0';
-  struct tm* tmv = _localtime64(&t);
-  if (tmv != nullptr) strftime(buf, size, format, tmv);
-}
-
-FILE* sys_openread(const char* path) { return fopen(path, "rb"); }
-
-// ---- Directory search, full paths and directory identity (file sets) ----
-
-namespace {
 
 void fillEntry(const WIN32_FIND_DATAA& fd, DirEntry* entry) {
   entry->attrib = static_cast<unsigned>(fd.dwFileAttributes);
@@ -67,67 +24,109 @@ void fillEntry(const WIN32_FIND_DATAA& fd, DirEntry* entry) {
   snprintf(entry->name, sizeof entry->name, "%s", fd.cFileName);
 }
 
+class Win32SysDep final : public SysDep {
+ public:
+  char optChar() const override { return '/'; }
+  bool isOptionStart(char c) const override { return c == '/' || c == '-'; }
+  bool isStdin(const char*) const override { return false; }
+  bool shellExpands() const override { return false; }
+
+  char dirSep() const override { return '\\'; }
+  bool isDirSep(char c) const override { return c == '\\' || c == '/'; }
+  bool isPathBreak(char c) const override { return c == '\\' || c == '/' || c == ':'; }
+
+  bool isBareDrive(const char* path) const override {
+    return path[0] != '\0' && path[1] == ':' && path[2] == '\0';
+  }
+
+  bool isRoot(const char* fullpath) const override {
+    return strlen(fullpath) == 3 && fullpath[1] == ':' && fullpath[2] == '\\';
+  }
+
+  bool pathFits(const char* path) override {
+    if (strlen(path) >= MAX_PATH) return false;
+    char full[MAX_PATH];
+    DWORD got = GetFullPathNameA(path, MAX_PATH, full, nullptr);
+    return got != 0 && got < MAX_PATH;
+  }
+
+  char* fullPath(const char* path) override {
+    DWORD need = GetFullPathNameA(path, 0, nullptr, nullptr);
+    if (need == 0) return nullptr;
+    char* full = static_cast<char*>(malloc(need));
+    if (full == nullptr) return nullptr;
+    DWORD got = GetFullPathNameA(path, need, full, nullptr);
+    if (got == 0 || got >= need) {
+      free(full);
+      return nullptr;
+    }
+    return full;
+  }
+
+  FILE* openRead(const char* path) override { return fopen(path, "rb"); }
+
+  // No file spec names standard input here.
+  FILE* openStdin() override { return nullptr; }
+
+  // Read from the file system's own time: the runtime's _stat64 leaves the
+  // time unset for a file from before 1970 or after 2106.
+  bool mtime(const char* path, int64_t* seconds) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    *seconds = unixSeconds(data.ftLastWriteTime);
+    return true;
+  }
+
+  SysFind findFirst(const char* pattern, DirEntry* entry) override {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(pattern, &fd);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    fillEntry(fd, entry);
+    return static_cast<SysFind>(h);
+  }
+
+  bool findNext(SysFind handle, DirEntry* entry) override {
+    WIN32_FIND_DATAA fd;
+    if (handle == nullptr || !FindNextFileA(static_cast<HANDLE>(handle), &fd)) return false;
+    fillEntry(fd, entry);
+    return true;
+  }
+
+  void findClose(SysFind handle) override {
+    if (handle != nullptr) FindClose(static_cast<HANDLE>(handle));
+  }
+
+  bool dirId(const char* path, SysDirId* id) override {
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool ok = GetFileInformationByHandle(h, &info) != 0 &&
+              (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    CloseHandle(h);
+    if (!ok) return false;
+    id->volume = info.dwVolumeSerialNumber;
+    id->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+  }
+
+  bool isConsole(FILE* stream) override { return _isatty(_fileno(stream)) != 0; }
+
+  uint32_t clockMs() override { return static_cast<uint32_t>(GetTickCount()); }
+
+  void formatTime(int64_t seconds, const char* format, char* buf, size_t size) override {
+    __time64_t t = static_cast<__time64_t>(seconds);
+    if (size == 0) return;
+    buf[0] = '\0';
+    struct tm* tmv = _localtime64(&t);
+    if (tmv != nullptr) strftime(buf, size, format, tmv);
+  }
+};
+
+constinit Win32SysDep win32SysDep;
+
 }  // namespace
 
-SysFind sys_findfirst(const char* pattern, DirEntry* entry) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA(pattern, &fd);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
-  fillEntry(fd, entry);
-  return static_cast<SysFind>(h);
-}
+SysDep& platformSysDep() { return win32SysDep; }
 
-bool sys_findnext(SysFind handle, DirEntry* entry) {
-  WIN32_FIND_DATAA fd;
-  if (handle == nullptr || !FindNextFileA(static_cast<HANDLE>(handle), &fd)) return false;
-  fillEntry(fd, entry);
-  return true;
-}
-
-void sys_findclose(SysFind handle) {
-  if (handle != nullptr) FindClose(static_cast<HANDLE>(handle));
-}
-
-bool sys_ispathbreak(char c) { return c == '\\' || c == '/' || c == ':'; }
-
-bool sys_isbaredrive(const char* path) {
-  return path[0] != '\0' && path[1] == ':' && path[2] == '\0';
-}
-
-bool sys_isroot(const char* fullpath) {
-  return strlen(fullpath) == 3 && fullpath[1] == ':' && fullpath[2] == '\\';
-}
-
-char* sys_fullpath(const char* path) {
-  DWORD need = GetFullPathNameA(path, 0, nullptr, nullptr);
-  if (need == 0) return nullptr;
-  char* full = static_cast<char*>(malloc(need));
-  if (full == nullptr) return nullptr;
-  DWORD got = GetFullPathNameA(path, need, full, nullptr);
-  if (got == 0 || got >= need) {
-    free(full);
-    return nullptr;
-  }
-  return full;
-}
-
-bool sys_pathfits(const char* path) {
-  if (strlen(path) >= MAX_PATH) return false;
-  char full[MAX_PATH];
-  DWORD got = GetFullPathNameA(path, MAX_PATH, full, nullptr);
-  return got != 0 && got < MAX_PATH;
-}
-
-bool sys_dirid(const char* path, SysDirId* id) {
-  HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION info;
-  bool ok = GetFileInformationByHandle(h, &info) != 0 &&
-            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  CloseHandle(h);
-  if (!ok) return false;
-  id->volume = info.dwVolumeSerialNumber;
-  id->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  return true;
-}
+constinit SysDep* hvr_sys = &win32SysDep;

@@ -43,7 +43,7 @@ using fuzzcommon::REFUSED;
 // at every D, not only at those the scanner acts on, so it refuses more than
 // it must (a D inside a /N string) but never lets a file be created.
 inline bool mayOpenDebugFile(const char* token, const char* ends) {
-  if (!sys_isoptionstart(token[0])) return false;
+  if (!hvr_sys->isOptionStart(token[0])) return false;
   for (const char* p = token; *p != '\0' && strchr(ends, *p) == nullptr; ++p) {
     if (toupper(static_cast<unsigned char>(*p)) != 'D') continue;
     char next = p[1];

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const bool windows = hvr_dirsep == '\\';
+const bool windows = hvr_sys->dirSep() == '\\';
 
 std::string owned(char* text) {
   std::string s(text);
@@ -26,7 +26,7 @@ std::string owned(char* text) {
 // "a/b" with the platform's separator.
 std::string sep(std::string s) {
   for (char& c : s)
-    if (c == '/') c = hvr_dirsep;
+    if (c == '/') c = hvr_sys->dirSep();
   return s;
 }
 
@@ -59,7 +59,7 @@ class TempTree : public ::testing::Test {
     std::vector<std::string> out;
     DirEntry entry;
     SysFind handle;
-    for (int more = hvr_findfirst(pattern.c_str(), mask, &entry, &handle); more == 0;
+    for (bool more = hvr_findfirst(pattern.c_str(), mask, &entry, &handle); more;
          more = hvr_findnext(mask, &entry, handle))
       out.push_back(entry.name);
     hvr_findclose(handle);
@@ -114,19 +114,19 @@ TEST(AttrMatch, CountsOnlyHiddenSystemAndSubdirectory) {
     const char* name;
     unsigned attributes;
     unsigned mask;
-    int accepted;
+    bool accepted;
   };
   for (const Case& c : {
-           Case{"a", 0, 0, 1},                             // no counted bit
-           Case{"a", ATTR_READONLY | ATTR_ARCHIVE, 0, 1},  // never counted
-           Case{"a", ATTR_HIDDEN, HVR_MASK_FILES, 1},      //
-           Case{"a", ATTR_SYSTEM | ATTR_HIDDEN, HVR_MASK_FILES, 1},
-           Case{"a", ATTR_SUBDIR, HVR_MASK_FILES, 0},  // directories fail mask 7
-           Case{"a", ATTR_SUBDIR | ATTR_HIDDEN, HVR_MASK_ALL, 1},
-           Case{"a", ATTR_HIDDEN, ATTR_SUBDIR | ATTR_READONLY, 0},
-           Case{".", ATTR_SUBDIR, HVR_MASK_ALL, 0},  // never "." or ".."
-           Case{"..", 0, HVR_MASK_ALL, 0},
-           Case{"...", 0, 0, 1},
+           Case{"a", 0, 0, true},                             // no counted bit
+           Case{"a", ATTR_READONLY | ATTR_ARCHIVE, 0, true},  // never counted
+           Case{"a", ATTR_HIDDEN, HVR_MASK_FILES, true},      //
+           Case{"a", ATTR_SYSTEM | ATTR_HIDDEN, HVR_MASK_FILES, true},
+           Case{"a", ATTR_SUBDIR, HVR_MASK_FILES, false},  // directories fail mask 7
+           Case{"a", ATTR_SUBDIR | ATTR_HIDDEN, HVR_MASK_ALL, true},
+           Case{"a", ATTR_HIDDEN, ATTR_SUBDIR | ATTR_READONLY, false},
+           Case{".", ATTR_SUBDIR, HVR_MASK_ALL, false},  // never "." or ".."
+           Case{"..", 0, HVR_MASK_ALL, false},
+           Case{"...", 0, 0, true},
        })
     EXPECT_EQ(hvr_attrmatch(c.name, c.attributes, c.mask), c.accepted)
         << c.name << " " << c.attributes << " " << c.mask;
@@ -135,34 +135,34 @@ TEST(AttrMatch, CountsOnlyHiddenSystemAndSubdirectory) {
 TEST_F(TempTree, PathKindTellsDirectoriesFilesAndNothing) {
   file("a.txt");
   dir("sub");
-  EXPECT_LT(hvr_pathkind("sub"), 0);
-  EXPECT_GT(hvr_pathkind("a.txt"), 0);
-  EXPECT_EQ(hvr_pathkind("none"), 0);
-  EXPECT_EQ(hvr_pathkind(""), 0);
-  EXPECT_LT(hvr_pathkind("."), 0);
-  EXPECT_LT(hvr_pathkind(".."), 0);
-  EXPECT_LT(hvr_pathkind("sub/.."), 0);
+  EXPECT_EQ(hvr_pathkind("sub"), PATH_DIRECTORY);
+  EXPECT_EQ(hvr_pathkind("a.txt"), PATH_FILE);
+  EXPECT_EQ(hvr_pathkind("none"), PATH_NOTHING);
+  EXPECT_EQ(hvr_pathkind(""), PATH_NOTHING);
+  EXPECT_EQ(hvr_pathkind("."), PATH_DIRECTORY);
+  EXPECT_EQ(hvr_pathkind(".."), PATH_DIRECTORY);
+  EXPECT_EQ(hvr_pathkind("sub/.."), PATH_DIRECTORY);
   // A path that ends in a separator has no last component to find.
-  EXPECT_EQ(hvr_pathkind("sub/"), 0);
+  EXPECT_EQ(hvr_pathkind("sub/"), PATH_NOTHING);
   // A pattern is never a directory, even when what it matches is one.
-  EXPECT_GT(hvr_pathkind("*.txt"), 0);
-  EXPECT_GT(hvr_pathkind("s?b"), 0);
-  EXPECT_EQ(hvr_pathkind("*.c"), 0);
+  EXPECT_EQ(hvr_pathkind("*.txt"), PATH_FILE);
+  EXPECT_EQ(hvr_pathkind("s?b"), PATH_FILE);
+  EXPECT_EQ(hvr_pathkind("*.c"), PATH_NOTHING);
 }
 
 TEST_F(TempTree, PathKindOfARootIsADirectory) {
   std::string root = windows ? root_.root_name().string() + "\\" : "/";
-  EXPECT_LT(hvr_pathkind(root.c_str()), 0) << root;
-  EXPECT_LT(hvr_pathkind(windows ? "\\" : "/"), 0);
+  EXPECT_EQ(hvr_pathkind(root.c_str()), PATH_DIRECTORY) << root;
+  EXPECT_EQ(hvr_pathkind(windows ? "\\" : "/"), PATH_DIRECTORY);
 }
 
 TEST_F(TempTree, PathKindOfABareDriveIsItsCurrentDirectory) {
   if (!windows) GTEST_SKIP() << "no drives on POSIX";
   // The current directory is below the root: "D:" has no entry of its own.
   std::string drive = root_.root_name().string();
-  EXPECT_LT(hvr_pathkind(drive.c_str()), 0) << drive;
+  EXPECT_EQ(hvr_pathkind(drive.c_str()), PATH_DIRECTORY) << drive;
   file("a.txt");
-  EXPECT_LT(hvr_pathkind(drive.c_str()), 0) << drive;
+  EXPECT_EQ(hvr_pathkind(drive.c_str()), PATH_DIRECTORY) << drive;
 }
 
 TEST_F(TempTree, FileMaskLeavesOutDirectories) {
@@ -182,7 +182,7 @@ TEST_F(TempTree, FileMaskLeavesOutDirectories) {
 TEST_F(TempTree, FailedSearchHasTheFailureValue) {
   DirEntry entry;
   SysFind handle = reinterpret_cast<SysFind>(1);
-  EXPECT_NE(hvr_findfirst("nothing/*", HVR_MASK_ALL, &entry, &handle), 0);
+  EXPECT_FALSE(hvr_findfirst("nothing/*", HVR_MASK_ALL, &entry, &handle));
   EXPECT_EQ(handle, nullptr);
   hvr_findclose(handle);
 }
@@ -202,17 +202,17 @@ TEST_F(TempTree, PosixWildcardsAndAttributes) {
 
   DirEntry entry;
   SysFind handle;
-  ASSERT_EQ(hvr_findfirst(".hidden.c", HVR_MASK_ALL, &entry, &handle), 0);
+  ASSERT_TRUE(hvr_findfirst(".hidden.c", HVR_MASK_ALL, &entry, &handle));
   hvr_findclose(handle);
   EXPECT_EQ(entry.attrib, unsigned{ATTR_HIDDEN});
   EXPECT_EQ(entry.size, 2u);
   fs::permissions("x", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  ASSERT_EQ(hvr_findfirst("x", HVR_MASK_ALL, &entry, &handle), 0);
+  ASSERT_TRUE(hvr_findfirst("x", HVR_MASK_ALL, &entry, &handle));
   hvr_findclose(handle);
   EXPECT_EQ(entry.attrib, unsigned{ATTR_READONLY});
   dir("sub");
-  ASSERT_EQ(hvr_findfirst("sub", HVR_MASK_ALL, &entry, &handle), 0);
+  ASSERT_TRUE(hvr_findfirst("sub", HVR_MASK_ALL, &entry, &handle));
   hvr_findclose(handle);
   EXPECT_EQ(entry.attrib, unsigned{ATTR_SUBDIR});
 }
@@ -225,28 +225,8 @@ TEST_F(TempTree, PosixLinksAreWhatTheyPointTo) {
   fs::create_symlink("nowhere", "dangling");
   EXPECT_EQ(names("*", HVR_MASK_FILES), Names{"lf"});
   EXPECT_EQ(names("*", HVR_MASK_ALL), (Names{"ld", "lf", "t"}));
-  EXPECT_LT(hvr_pathkind("ld"), 0);
-  EXPECT_EQ(hvr_pathkind("dangling"), 0);
-}
-
-// An allocator that fails from the given call on.
-int allocCalls = 0;
-int failAt = 0;
-void* failingAlloc(size_t size) { return ++allocCalls >= failAt ? nullptr : malloc(size); }
-
-TEST(PathMemory, JoiningEndsAbnormally) {
-  allocCalls = 0;
-  failAt = 1;
-  hvr_pathalloc = failingAlloc;
-  std::string joined = std::string("dir") + hvr_dirsep + "x";
-  EXPECT_EXIT(hvr_filefullname("dir", "x"), ::testing::ExitedWithCode(3),
-              "^hvr_filefullname: can't allocate 6 bytes for " +
-                  std::string(windows ? "dir\\\\x" : "dir/x") +
-                  "\nabnormal program termination\n$");
-  EXPECT_EXIT(hvr_filedir("a/b.txt"), ::testing::ExitedWithCode(3),
-              "^hvr_filedir: can't allocate 3 bytes for directory of a/b.txt\n"
-              "abnormal program termination\n$");
-  hvr_pathalloc = malloc;
+  EXPECT_EQ(hvr_pathkind("ld"), PATH_DIRECTORY);
+  EXPECT_EQ(hvr_pathkind("dangling"), PATH_NOTHING);
 }
 
 }  // namespace

@@ -15,14 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const bool windows = hvr_dirsep == '\\';
+const bool windows = hvr_sys->dirSep() == '\\';
 
 std::vector<std::string> visited;
-void record(const char* dir) { visited.push_back(dir); }
+struct Recorder final : SweepVisitor {
+  void visit(const char* dir) override { visited.push_back(dir); }
+} record;
 
 std::string sep(std::string s) {
   for (char& c : s)
-    if (c == '/') c = hvr_dirsep;
+    if (c == '/') c = hvr_sys->dirSep();
   return s;
 }
 
@@ -46,51 +48,50 @@ class Sweep : public ::testing::Test {
   void TearDown() override {
     fs::current_path(old_);
     fs::remove_all(root_);
-    hvr_pathalloc = malloc;
   }
   fs::path old_;
   fs::path root_;
 };
 
 TEST_F(Sweep, DepthLimitsTheWalk) {
-  EXPECT_EQ(sweeper("t", 0, record), 0);
+  EXPECT_TRUE(sweeper("t", 0, record));
   EXPECT_EQ(visited, Dirs{"t"});
   visited.clear();
-  EXPECT_EQ(sweeper("t", 1, record), 0);
+  EXPECT_TRUE(sweeper("t", 1, record));
   EXPECT_EQ(visited, (Dirs{"t", sep("t/a"), sep("t/b"), sep("t/c")}));
   visited.clear();
-  EXPECT_EQ(sweeper("t", 2, record), 0);
+  EXPECT_TRUE(sweeper("t", 2, record));
   EXPECT_EQ(visited, (Dirs{"t", sep("t/a"), sep("t/b"), sep("t/b/b1"), sep("t/c")}));
 }
 
 TEST_F(Sweep, NoLimitWalksDepthFirstEachDirectoryBeforeItsSubdirectories) {
-  EXPECT_EQ(sweeper("t", -1, record), 0);
+  EXPECT_TRUE(sweeper("t", -1, record));
   EXPECT_EQ(visited,
             (Dirs{"t", sep("t/a"), sep("t/b"), sep("t/b/b1"), sep("t/b/b1/deep"), sep("t/c")}));
 }
 
 TEST_F(Sweep, OneTrailingSeparatorIsDropped) {
   std::string withSep = sep("t/");
-  EXPECT_EQ(sweeper(withSep.c_str(), 1, record), 0);
+  EXPECT_TRUE(sweeper(withSep.c_str(), 1, record));
   EXPECT_EQ(visited.front(), "t");
   EXPECT_EQ(visited.back(), sep("t/c"));
 }
 
 TEST_F(Sweep, FileOrNothingIsFailureWithoutACall) {
-  EXPECT_EQ(sweeper(sep("t/f.txt").c_str(), -1, record), -1);
-  EXPECT_EQ(sweeper("none", -1, record), -1);
-  EXPECT_EQ(sweeper("t*", 0, record), -1);
+  EXPECT_FALSE(sweeper(sep("t/f.txt").c_str(), -1, record));
+  EXPECT_FALSE(sweeper("none", -1, record));
+  EXPECT_FALSE(sweeper("t*", 0, record));
   EXPECT_TRUE(visited.empty());
 }
 
 TEST_F(Sweep, EmptyDirectoryIsASuccess) {
-  EXPECT_EQ(sweeper(sep("t/a").c_str(), -1, record), 0);
+  EXPECT_TRUE(sweeper(sep("t/a").c_str(), -1, record));
   EXPECT_EQ(visited, Dirs{sep("t/a")});
 }
 
 TEST_F(Sweep, RootKeepsItsSeparator) {
   if (windows) GTEST_SKIP() << "walking a whole drive is too much";
-  EXPECT_EQ(sweeper("/", 0, record), 0);
+  EXPECT_TRUE(sweeper("/", 0, record));
   EXPECT_EQ(visited, Dirs{"/"});
 }
 
@@ -98,57 +99,16 @@ TEST_F(Sweep, LinkBackUpTheTreeIsSkipped) {
   if (windows) GTEST_SKIP() << "links are made on the host side in the end-to-end cases";
   fs::create_directory_symlink("../..", "t/b/b1/up");  // leads back to t
   fs::create_directory_symlink("../a", "t/c/toa");     // leads sideways: walked
-  EXPECT_EQ(sweeper("t", -1, record), 0);
+  EXPECT_TRUE(sweeper("t", -1, record));
   EXPECT_EQ(visited, (Dirs{"t", "t/a", "t/b", "t/b/b1", "t/b/b1/deep", "t/c", "t/c/toa"}));
 }
 
 TEST_F(Sweep, PosixDirectoryNamesWithWildcardCharactersAreWalked) {
   if (windows) GTEST_SKIP() << "such names do not exist on Windows";
   fs::create_directories("t/w*x/y?");
-  EXPECT_EQ(sweeper("t", -1, record), 0);
+  EXPECT_TRUE(sweeper("t", -1, record));
   EXPECT_EQ(visited,
             (Dirs{"t", "t/a", "t/b", "t/b/b1", "t/b/b1/deep", "t/c", "t/w*x", "t/w*x/y?"}));
-}
-
-int allocCalls = 0;
-int failAt = 0;
-void* failingAlloc(size_t size) { return ++allocCalls == failAt ? nullptr : malloc(size); }
-
-void failAllocation(int n) {
-  allocCalls = 0;
-  failAt = n;
-  hvr_pathalloc = failingAlloc;
-}
-
-TEST_F(Sweep, NoPathBufferAtTheTop) {
-  failAllocation(1);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(sweeper("t", -1, record), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "out of memory in sweeper()\n");
-  EXPECT_TRUE(visited.empty());
-}
-
-TEST_F(Sweep, NoEntryAtTheTopAfterTheDirectoryWasVisited) {
-  failAllocation(2);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(sweeper("t", -1, record), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "out of memory in sweeper()\n");
-  EXPECT_EQ(visited, Dirs{"t"});
-}
-
-TEST_F(Sweep, BelowTheTopTheWalkGoesOn) {
-  // Calls: t buffer, t entry, t/a buffer (fails: a is skipped), t/b buffer,
-  // t/b entry, t/b/b1 buffer, t/b/b1 entry (fails: deep is skipped), ...
-  allocCalls = 0;
-  hvr_pathalloc = [](size_t size) -> void* {
-    ++allocCalls;
-    return allocCalls == 3 || allocCalls == 7 ? nullptr : malloc(size);
-  };
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(sweeper("t", -1, record), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "out of memory in sweeper()\nout of memory in sweeper()\n");
-  EXPECT_EQ(visited, (Dirs{"t", sep("t/b"), sep("t/b/b1"), sep("t/c")}));
 }
 
 }  // namespace

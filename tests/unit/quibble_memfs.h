@@ -1,0 +1,105 @@
+// An in-memory file system behind the platform layer's interface, in the path
+// forms of either platform, so that the path helpers, the walk and the plan
+// can be tested for both on one host, without the disk.
+//
+// Windows form: "\" and "/" separate, drive letters with a current directory
+// each, network names (\\server\share), names looked up and matched without
+// regard to case, listings in case-blind name order with "." and ".." first
+// (as NTFS gives them), and the 260-character path limit. POSIX form: "/"
+// alone separates, one root, names case-sensitive, listings in byte order
+// without "." and "..", names that begin with "." hidden, no path limit.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sysdep.h"
+
+class MemFs final : public SysDep {
+ public:
+  enum Form { WINDOWS, POSIX };
+
+  explicit MemFs(Form form);
+  ~MemFs();
+  MemFs(const MemFs&) = delete;
+  MemFs& operator=(const MemFs&) = delete;
+
+  // Building the tree. Paths are in the form's syntax, absolute or relative
+  // to the current directory; missing parents are made.
+  void dir(const std::string& path, unsigned attrib = 0);
+  void file(const std::string& path, const std::string& text = "x\n", int64_t mtime = 0,
+            unsigned attrib = 0);
+  // A directory link (a symbolic link, a junction): it is the directory that
+  // target names, which must exist.
+  void link(const std::string& path, const std::string& target);
+  // The current directory; on Windows also the current drive.
+  void cd(const std::string& path);
+
+  // pathAlloc fails on these calls, counted from 1.
+  std::set<int> failAllocs;
+  int allocCalls = 0;
+
+  // SysDep.
+  char optChar() const override;
+  bool isOptionStart(char c) const override;
+  bool isStdin(const char* spec) const override;
+  bool shellExpands() const override;
+  char dirSep() const override;
+  bool isDirSep(char c) const override;
+  bool isPathBreak(char c) const override;
+  bool isBareDrive(const char* path) const override;
+  bool isRoot(const char* fullpath) const override;
+  bool pathFits(const char* path) override;
+  char* fullPath(const char* path) override;
+  FILE* openRead(const char* path) override;
+  FILE* openStdin() override;
+  bool mtime(const char* path, int64_t* seconds) override;
+  SysFind findFirst(const char* pattern, DirEntry* entry) override;
+  bool findNext(SysFind handle, DirEntry* entry) override;
+  void findClose(SysFind handle) override;
+  bool dirId(const char* path, SysDirId* id) override;
+  bool isConsole(FILE* stream) override;
+  uint32_t clockMs() override;
+  void formatTime(int64_t seconds, const char* format, char* buf, size_t size) override;
+  void* pathAlloc(size_t size) override;
+
+  struct Node;
+
+ private:
+  struct Where;
+  bool windows() const { return form_ == WINDOWS; }
+  bool sameName(const std::string& a, const std::string& b) const;
+  bool match(const char* pattern, const char* name) const;
+  Node* rootOf(const std::string& key, bool make);
+  bool walk(const std::string& path, Node** found, std::vector<std::string>* parts,
+            std::string* root);
+  // The absolute form of a path: its root key and its components, with "."
+  // and ".." resolved; false when it has no root that the form knows.
+  bool absolute(const std::string& path, std::string* root, std::vector<std::string>* parts) const;
+  Node* resolve(const std::string& path);
+  Node* child(Node* dir, const std::string& name) const;
+  Node* make(const std::string& path, bool isDir);
+
+  Form form_;
+  std::vector<std::unique_ptr<Node>> roots_;
+  char drive_ = 'C';                                   // Windows: the current drive
+  std::map<char, std::vector<std::string>> driveCwd_;  // Windows: each drive's current directory
+  std::vector<std::string> posixCwd_;
+  uint32_t clock_ = 0;
+};
+
+// Puts a layer in the place of hvr_sys for as long as it lives.
+class UseSys {
+ public:
+  explicit UseSys(SysDep& sys) : old_(hvr_sys) { hvr_sys = &sys; }
+  ~UseSys() { hvr_sys = old_; }
+  UseSys(const UseSys&) = delete;
+  UseSys& operator=(const UseSys&) = delete;
+
+ private:
+  SysDep* old_;
+};
