@@ -84,19 +84,7 @@ def make_device(path):
 def deep_tree(folder, top, levels, leaf, content):
     """Makes top/<levels names of 250 characters>/leaf holding content, a path
     far longer than the system takes in one call, one directory at a time."""
-    fd = os.open(folder, os.O_RDONLY)
-    try:
-        for name in [top] + [chr(ord("a") + i) * 250 for i in range(levels)]:
-            if not os.path.isdir(os.path.join("/proc/self/fd/%d" % fd, name)):
-                os.mkdir(name, dir_fd=fd)
-            nfd = os.open(name, os.O_RDONLY, dir_fd=fd)
-            os.close(fd)
-            fd = nfd
-        out = os.open(leaf, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd)
-        os.write(out, content)
-        os.close(out)
-    finally:
-        os.close(fd)
+    nested_tree(folder, [top] + [chr(ord("a") + i) * 250 for i in range(levels)], leaf, content)
 
 
 def nested_tree(folder, names, leaf, content):
