@@ -13,7 +13,7 @@ namespace {
 // A path written with backslashes, in this platform's form.
 std::string P(std::string s) {
   for (char& c : s) {
-    if (c == '\\') c = plat::kPathSep;
+    if (c == '\\') c = plat::Sys().Form().Sep;
   }
   return s;
 }
@@ -23,7 +23,7 @@ void SetRun(const std::string& path1, const std::string& path2) {
   Path2 = P(path2);
   Dir2 = DirPart(Path2);
   PathDepth = 0;
-  for (char c : Path1) PathDepth += c == plat::kPathSep;
+  for (char c : Path1) PathDepth += c == plat::Sys().Form().Sep;
 }
 
 TEST(PartnerName, ReplacesTheFirstTreeByTheSecond) {
