@@ -30,6 +30,7 @@
 
 namespace plat {
 
+// The POSIX platform: each operation as platform.h describes it.
 class TPosixPlatform final : public TPlatform {
  public:
   const TPathForm& Form() const override { return kPosixForm; }

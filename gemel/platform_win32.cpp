@@ -13,6 +13,7 @@
 
 namespace plat {
 
+// The Win32 platform: each operation as platform.h describes it.
 class TWin32Platform final : public TPlatform {
  public:
   const TPathForm& Form() const override { return kWindowsForm; }
