@@ -2,20 +2,20 @@
 
 #include "platform.h"
 
-uint32_t (*BdTickCount)() = plat::TickCount;
-
 TBdTimer::TBdTimer() {
   Start(0);
   Running = false;
 }
 
 void TBdTimer::Start(int32_t period) {
-  StartTick = BdTickCount();
+  StartTick = plat::Sys().TickCount();
   Period = period;
   Running = true;
 }
 
-int32_t TBdTimer::Elapsed() const { return static_cast<int32_t>(BdTickCount() - StartTick); }
+int32_t TBdTimer::Elapsed() const {
+  return static_cast<int32_t>(plat::Sys().TickCount() - StartTick);
+}
 
 bool TBdTimer::Expired(bool servePump) {
   int32_t e = Elapsed();
@@ -24,7 +24,7 @@ bool TBdTimer::Expired(bool servePump) {
     if (OnWait) {
       OnWait();
     } else {
-      plat::ProcessMessages();
+      plat::Sys().ProcessMessages();
     }
   }
   return false;

@@ -1,12 +1,9 @@
-// TBdTimer: a millisecond interval timer on the system's 32-bit tick count,
-// and WaitMs, a wait that polls it.
+// TBdTimer: a millisecond interval timer on the platform's 32-bit tick count
+// (plat::TPlatform::TickCount), and WaitMs, a wait that polls it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-
-// The tick source of every timer; tests may point it at a clock of their own.
-extern uint32_t (*BdTickCount)();
 
 class TBdTimer {
  public:

@@ -29,11 +29,11 @@ bool TFile::Open(int32_t mode) {
   Status = kStatusOk;
   Mode = mode;
   int32_t handle = 0, error = 0;
-  if (plat::OpenExisting(FileName, mode, handle, error)) {
+  if (plat::Sys().OpenExisting(FileName, mode, handle, error)) {
     Handle = handle;
     IsOpen = true;
   } else {
-    Status = plat::FileExists(FileName) ? kStatusOther : kStatusNotFound;
+    Status = plat::Sys().FileExists(FileName) ? kStatusOther : kStatusNotFound;
     Handle = 0;
     IsOpen = false;
   }
@@ -47,7 +47,7 @@ bool TFile::Read(void* dest, uint32_t count) {
   }
   uint32_t got = 0;
   int32_t error = 0;
-  bool ok = plat::ReadBytes(Handle, dest, count, got, error);
+  bool ok = plat::Sys().ReadBytes(Handle, dest, count, got, error);
   IoResult = ok ? 0 : error;
   Status = ok && got == count ? kStatusOk : kStatusReadError;
   return Status == kStatusOk;
@@ -60,7 +60,7 @@ int64_t TFile::Size() {
   }
   int64_t size = 0;
   int32_t error = 0;
-  IoResult = plat::SizeOf(Handle, size, error) ? 0 : error;
+  IoResult = plat::Sys().SizeOf(Handle, size, error) ? 0 : error;
   bool ok = IoResult == 0;
   Status = CheckIoResult();
   return ok ? size : -1;
@@ -72,7 +72,7 @@ bool TFile::Seek(int64_t offset, int32_t origin) {
     return false;
   }
   int64_t position = 0;
-  if (!plat::SeekTo(Handle, offset, origin, position) || position < 0) {
+  if (!plat::Sys().SeekTo(Handle, offset, origin, position) || position < 0) {
     Status = kStatusSeekError;
     return false;
   }
@@ -81,7 +81,7 @@ bool TFile::Seek(int64_t offset, int32_t origin) {
 }
 
 bool TFile::Close() {
-  if (IsOpen) plat::CloseFile(Handle);
+  if (IsOpen) plat::Sys().CloseFile(Handle);
   IsOpen = false;
   return true;
 }
@@ -164,7 +164,7 @@ std::string ShortenFull(const std::string& full, int32_t maximum, char sep) {
 
 std::string Shorten(const std::string& name, int32_t maximum) {
   if (name == kNoFile) return name;
-  return ShortenFull(plat::FullPath(name), maximum, plat::kPathSep);
+  return ShortenFull(plat::Sys().FullPath(name), maximum, plat::Sys().Form().Sep);
 }
 
 std::string SizeText(int64_t bytes, const plat::NumberMarks& marks) {
@@ -175,13 +175,13 @@ std::string SizeText(int64_t bytes, const plat::NumberMarks& marks) {
   return FormatNumber(static_cast<double>(bytes) / 1048576, 1, true, marks) + " MB";
 }
 
-std::string SizeText(int64_t bytes) { return SizeText(bytes, plat::LocaleMarks()); }
+std::string SizeText(int64_t bytes) { return SizeText(bytes, plat::Sys().LocaleMarks()); }
 
 void FlushStatus() {
-  static const bool console = plat::OutputIsConsole();
+  static const bool console = plat::Sys().OutputIsConsole();
   static bool flushed = false;
   static uint32_t lastFlush = 0;
-  const uint32_t now = plat::TickCount();
+  const uint32_t now = plat::Sys().TickCount();
   if (console || !flushed || now - lastFlush >= 250) {
     std::fflush(stdout);
     flushed = true;

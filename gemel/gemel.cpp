@@ -18,7 +18,7 @@ namespace {
 const unsigned kBeepWarning = 0x30;
 const unsigned kBeepOk = 0;
 
-// The usage screen around its lines on path forms (plat::kUsagePaths), and
+// The usage screen around its lines on path forms (the platform's path forms), and
 // the key prompt that ends it when it waits for a key.
 const char* const kUsageHead[] = {
     "Gemel is a file compare utility that compares two complete subdirectories",
@@ -51,7 +51,7 @@ void Lines(const char* const (&lines)[N]) {
 
 void UsageText() {
   Lines(kUsageHead);
-  Lines(plat::kUsagePaths);
+  Lines(plat::Sys().Form().UsagePaths);
   Lines(kUsageTail);
 }
 
@@ -74,7 +74,7 @@ int Usage() {
   Lines(kKeyPrompt);
   std::fflush(stdout);
   // Without a console there is no key to wait for.
-  if (!plat::InputIsConsole()) return kExitFailed;
+  if (!plat::Sys().InputIsConsole()) return kExitFailed;
   while (KeyPressed()) ReadKey();
   ReadKey();
   return kExitFailed;
@@ -88,7 +88,7 @@ std::string RebuildPath(const std::vector<std::string>& args, size_t from, size_
     if (!text.empty()) text += ' ';
     text += args[k];
     std::string converted = OemArgument(text);
-    if (plat::FileExists(converted)) {
+    if (plat::Sys().FileExists(converted)) {
       next = k + 1;
       return converted;
     }
@@ -99,7 +99,7 @@ std::string RebuildPath(const std::vector<std::string>& args, size_t from, size_
 
 void EjectCheck(const std::string& path) {
   std::string drive;
-  if (!plat::CdromDrive(path, drive)) return;
+  if (!plat::Sys().CdromDrive(path, drive)) return;
   Out("Ejecting CD-ROM in " + drive + " ... ");
   std::fflush(stdout);
   WaitMs(2500, true);
@@ -117,14 +117,14 @@ void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
   }
   EjectCheck(Path1);
   EjectCheck(Path2);
-  Out("File compares successfully completed at " + plat::LongTimeNow() + ".\n");
+  Out("File compares successfully completed at " + plat::Sys().LongTimeNow() + ".\n");
   std::fflush(stdout);
-  plat::MessageBeep(kBeepOk);
+  plat::Sys().MessageBeep(kBeepOk);
 }
 
 }  // namespace
 
-bool EjectMedia(const std::string& path, bool eject) { return plat::EjectMedia(path, eject); }
+bool EjectMedia(const std::string& path, bool eject) { return plat::Sys().EjectMedia(path, eject); }
 
 int GemelMain(const std::vector<std::string>& args) {
   // Whole arguments only, wherever they stand; the first one counts.
@@ -147,20 +147,21 @@ int GemelMain(const std::vector<std::string>& args) {
   std::vector<std::string> fileList;
   TBdTimer runTimer;
 
-  if (plat::DirectoryExists(Path1)) {
-    if (Path1.back() != plat::kPathSep) Path1 += plat::kPathSep;
+  const plat::TPathForm& form = plat::Sys().Form();
+  if (plat::Sys().DirectoryExists(Path1)) {
+    if (Path1.back() != form.Sep) Path1 += form.Sep;
     // An empty second path stands for the current directory.
     if (Path2.empty()) Path2 = ".";
-    if (Path2.back() != plat::kPathSep) Path2 += plat::kPathSep;
-    Path1 += plat::kAllMask;
-    Path2 += plat::kAllMask;
-  } else if (!plat::FileExists(Path1) && !HasWildcardName(Path1)) {
+    if (Path2.back() != form.Sep) Path2 += form.Sep;
+    Path1 += form.AllMask;
+    Path2 += form.AllMask;
+  } else if (!plat::Sys().FileExists(Path1) && !HasWildcardName(Path1)) {
     Out("File 1 open error \"" + Path1 + "\"\n");
     return kExitFailed;
   }
   Dir2 = DirPart(Path2);
   PathDepth = 0;
-  for (char c : Path1) PathDepth += c == plat::kPathSep;
+  for (char c : Path1) PathDepth += c == form.Sep;
 
   ListTree(Path1, fileList, ShowBrowsing);
 
@@ -177,7 +178,7 @@ int GemelMain(const std::vector<std::string>& args) {
       PaddedLine("*********** Files are NOT identical! ***********");
       Out("\n\n");
       std::fflush(stdout);
-      plat::MessageBeep(kBeepWarning);
+      plat::Sys().MessageBeep(kBeepWarning);
       return kExitFailed;
     }
     totalBytes += pairSize;

@@ -7,7 +7,9 @@
 #include "platform.h"
 
 int main(int argc, char** argv) {
-  plat::AppInitialize();
+  plat::TPlatform& platform = plat::Native();
+  platform.AppInitialize();
+  plat::Use(platform);
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return GemelMain(args);

@@ -27,7 +27,7 @@ std::string FormatNumber(double value, int decimals, bool grouped, const plat::N
 }
 
 std::string FormatNumber(double value, int decimals, bool grouped) {
-  return FormatNumber(value, decimals, grouped, plat::LocaleMarks());
+  return FormatNumber(value, decimals, grouped, plat::Sys().LocaleMarks());
 }
 
 std::string FormatFixed(double value, int decimals) {

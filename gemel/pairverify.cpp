@@ -99,23 +99,23 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
       FlushStatus();
       progressTimer.Start(250);
     }
-    plat::ProcessMessages();
+    plat::Sys().ProcessMessages();
     const int32_t chunk =
         pos + CompareBlockSize > size ? static_cast<int32_t>(size - pos) : CompareBlockSize;
     const int32_t words = (chunk + 3) / 4;
-    plat::ProcessMessages();
+    plat::Sys().ProcessMessages();
     if (!file1.Read(b1, static_cast<uint32_t>(chunk))) {
       Out("Error reading " + Quoted(first) + "\n");
       ok = false;
       break;
     }
-    plat::ProcessMessages();
+    plat::Sys().ProcessMessages();
     if (!file2.Read(b2, static_cast<uint32_t>(chunk))) {
       Out("Error reading " + Quoted(second) + "\n");
       ok = false;
       break;
     }
-    plat::ProcessMessages();
+    plat::Sys().ProcessMessages();
     // A short last block compares its partial word against zero padding in
     // both buffers.
     std::memset(b1 + chunk, 0, static_cast<size_t>(words) * 4 - chunk);
@@ -126,7 +126,7 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
       if (i > 1) Out(WordPair(b1, b2, i - 2));
       Out(WordPair(b1, b2, i - 1));
       if (i < words) Out(WordPair(b1, b2, i));
-      plat::MessageBeep(0x30);
+      plat::Sys().MessageBeep(0x30);
       return false;
     }
     pos += chunk;
@@ -138,4 +138,4 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
   return ok;
 }
 
-std::string OemArgument(const std::string& text) { return plat::OemToAnsiText(text); }
+std::string OemArgument(const std::string& text) { return plat::Sys().OemToAnsiText(text); }

@@ -1,6 +1,8 @@
 // The platform layer of gemel: every service that differs between Windows and
-// POSIX is reached through these functions only. platform_win32.cpp and
-// platform_posix.cpp implement them; the build picks one.
+// POSIX is reached through one object of class TPlatform, picked once at
+// start-up (main puts the build's own one in place with Use). The Win32 and
+// POSIX forms live in platform_win32.cpp and platform_posix.cpp, the build
+// compiles one of them; tests put an in-memory one in its place.
 #pragma once
 
 #include <cstdint>
@@ -9,40 +11,43 @@
 
 namespace plat {
 
-// The separator that gemel appends and counts, and the mask that lists every
-// entry of a directory ("*.*" on Windows, "*" on POSIX).
-extern const char kPathSep;
-extern const char* const kAllMask;
+// How a platform writes paths: the separator that gemel appends and counts,
+// whether ":" also ends a directory part (a drive letter), the mask that
+// lists every entry of a directory, and lines 6 to 9 of the usage screen (how
+// the two paths are written, with an example in these forms).
+struct TPathForm {
+  char Sep;
+  bool ColonEndsDir;
+  const char* AllMask;
+  const char* UsagePaths[4];
 
-// Lines 6 to 9 of the usage screen: how the two paths are written, with an
-// example in the platform's own path forms.
-extern const char* const kUsagePaths[4];
+  // True when c ends the directory part of a path.
+  bool IsDirDelim(char c) const { return c == Sep || (ColonEndsDir && c == ':'); }
+};
 
-// True when c ends the directory part of a path ("\" or ":" on Windows, "/"
-// on POSIX).
-bool IsDirDelim(char c);
+inline constexpr TPathForm kWindowsForm = {
+    '\\',
+    true,
+    "*.*",
+    {
+        "  <path1> and <path2> are fully qualified path names. UNC allowed.",
+        "  Use trailing backslashes ('\\') to indicate directories.",
+        "Example: Gemel c:\\xyz\\ d:\\xyz1\\",
+        "  This compares recursively all files c:\\xyz with all files in d:\\xyz1",
+    },
+};
 
-// Start-up of the process (locale), and one turn of the window message pump.
-void AppInitialize();
-void ProcessMessages();
-
-// The system's millisecond tick count, 32 bits wide; it wraps around.
-uint32_t TickCount();
-
-// Console input: whether standard input is a console or terminal, whether a
-// key press is waiting (it stays queued), and the next key press (false when
-// the console input cannot be read).
-bool InputIsConsole();
-// Whether standard output is a console or terminal.
-bool OutputIsConsole();
-bool KeyPressed();
-bool ReadKey(char& key);
-
-// The warning (0x30) and default (0) beeps.
-void MessageBeep(unsigned type);
-
-// Converts a command-line text from the OEM to the ANSI code page.
-std::string OemToAnsiText(const std::string& text);
+inline constexpr TPathForm kPosixForm = {
+    '/',
+    false,
+    "*",
+    {
+        "  <path1> and <path2> are path names.",
+        "  Use trailing slashes ('/') to indicate directories.",
+        "Example: Gemel /xyz/ /mnt/xyz1/",
+        "  This compares recursively all files /xyz with all files in /mnt/xyz1",
+    },
+};
 
 // The decimal mark, the digit-group separator and the digit grouping of the
 // user's locale. grouping holds the sizes of the groups from the right, one
@@ -54,14 +59,6 @@ struct NumberMarks {
   std::string thousands;
   std::string grouping = "\3";
 };
-const NumberMarks& LocaleMarks();
-
-// The current local time in the locale's long time format.
-std::string LongTimeNow();
-
-// Existence of a file (a directory does not count) and of a directory.
-bool FileExists(const std::string& path);
-bool DirectoryExists(const std::string& path);
 
 // One entry of a directory search, with its attribute bits (read-only 0x01,
 // hidden 0x02, system 0x04, volume label 0x08, directory 0x10, archive 0x20).
@@ -70,54 +67,111 @@ struct DirItem {
   std::string name;
   uint32_t attr;
 };
+inline constexpr uint32_t kAttrHidden = 0x02;
 inline constexpr uint32_t kAttrVolume = 0x08;
 inline constexpr uint32_t kAttrDirectory = 0x10;
+inline constexpr uint32_t kAttrArchive = 0x20;
 
-// Appends the entries of directory dir (empty: the current directory; with
-// its final delimiter otherwise) whose names match mask, in the platform's
-// listing order. The result tells whether the directory was read (with or
-// without a match), does not exist, or exists but cannot be read in full (no
-// permission, a path beyond the platform's limit, a failing device). An entry
-// that is listed but cannot be looked at is given as a file, so that opening
-// it fails.
+// What a directory search found: the directory was read (with or without a
+// match), does not exist, or exists but cannot be read in full (no
+// permission, a path beyond the platform's limit, a failing device).
 enum class ListResult { Read, Missing, Unreadable };
-ListResult ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out);
 
 // The identity of a directory (volume and file number), to recognise one
-// that is reached again through a link; false when it cannot be told.
+// that is reached again through a link.
 struct DirIdentity {
   uint64_t volume;
   uint64_t index;
   bool operator==(const DirIdentity&) const = default;
 };
-bool IdentifyDir(const std::string& path, DirIdentity& id);
 
-// The full (absolute) form of a path (empty for an empty path); the network form of a full path on
-// a mapped drive (the path itself elsewhere); the short form of an existing path (empty when it
-// does not exist).
-std::string FullPath(const std::string& path);
-std::string NetworkForm(const std::string& fullPath);
-std::string ShortForm(const std::string& path);
+class TPlatform {
+ public:
+  virtual ~TPlatform() = default;
 
-// Files. Errors are the system's error numbers of Windows (POSIX maps errno to
-// them). Mode: access in the low two bits, sharing in bits 4 to 6.
-bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_t& error);
-bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got, int32_t& error);
-bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position);
-bool SizeOf(int32_t handle, int64_t& size, int32_t& error);
-void CloseFile(int32_t handle);
+  // ---- Paths and directories
 
-// Whether the system takes requests to read files ahead, and such a request:
-// the first length bytes of a regular file (the bytes asked for are
-// returned), brought into the system's cache for the reads that will follow.
-// Safe to call from a thread of its own.
-bool CanReadAhead();
-int64_t ReadAheadFile(const std::string& name, int64_t length);
+  virtual const TPathForm& Form() const = 0;
 
-// The drive part of a path when it lies on a CD-ROM drive; false otherwise.
-bool CdromDrive(const std::string& path, std::string& drive);
+  // Existence of a file (a directory does not count) and of a directory.
+  virtual bool FileExists(const std::string& path) = 0;
+  virtual bool DirectoryExists(const std::string& path) = 0;
 
-// Asks the device that holds path to eject (or load) its medium.
-bool EjectMedia(const std::string& path, bool eject);
+  // Appends the entries of directory dir (empty: the current directory; with
+  // its final delimiter otherwise) whose names match mask, in the platform's
+  // listing order. An entry that is listed but cannot be looked at is given
+  // as a file, so that opening it fails.
+  virtual ListResult ListEntries(const std::string& dir, const std::string& mask,
+                                 std::vector<DirItem>& out) = 0;
+
+  // The identity of a directory; false when it cannot be told.
+  virtual bool IdentifyDir(const std::string& path, DirIdentity& id) = 0;
+
+  // The full (absolute) form of a path (empty for an empty path); the network
+  // form of a full path on a mapped drive (the path itself elsewhere); the
+  // short form of an existing path (empty when it does not exist).
+  virtual std::string FullPath(const std::string& path) = 0;
+  virtual std::string NetworkForm(const std::string& fullPath) = 0;
+  virtual std::string ShortForm(const std::string& path) = 0;
+
+  // ---- Files
+
+  // Errors are the system's error numbers of Windows (POSIX maps errno to
+  // them). Mode: access in the low two bits, sharing in bits 4 to 6.
+  virtual bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
+                            int32_t& error) = 0;
+  virtual bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
+                         int32_t& error) = 0;
+  virtual bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) = 0;
+  virtual bool SizeOf(int32_t handle, int64_t& size, int32_t& error) = 0;
+  virtual void CloseFile(int32_t handle) = 0;
+
+  // Whether the system takes requests to read files ahead, and such a
+  // request: the first length bytes of a regular file (the bytes asked for
+  // are returned), brought into the system's cache for the reads that will
+  // follow. Safe to call from a thread of its own.
+  virtual bool CanReadAhead() = 0;
+  virtual int64_t ReadAheadFile(const std::string& name, int64_t length) = 0;
+
+  // The drive part of a path when it lies on a CD-ROM drive; false otherwise.
+  virtual bool CdromDrive(const std::string& path, std::string& drive) = 0;
+  // Asks the device that holds path to eject (or load) its medium.
+  virtual bool EjectMedia(const std::string& path, bool eject) = 0;
+
+  // ---- Process, clock and console
+
+  // Start-up of the process (locale), and one turn of the window message pump.
+  virtual void AppInitialize() = 0;
+  virtual void ProcessMessages() = 0;
+
+  // The system's millisecond tick count, 32 bits wide; it wraps around.
+  virtual uint32_t TickCount() = 0;
+
+  // Whether standard input and standard output are a console or terminal;
+  // whether a key press is waiting (it stays queued), and the next key press
+  // (false when the console input cannot be read).
+  virtual bool InputIsConsole() = 0;
+  virtual bool OutputIsConsole() = 0;
+  virtual bool KeyPressed() = 0;
+  virtual bool ReadKey(char& key) = 0;
+
+  // The warning (0x30) and default (0) beeps.
+  virtual void MessageBeep(unsigned type) = 0;
+
+  // Converts a command-line text from the OEM to the ANSI code page.
+  virtual std::string OemToAnsiText(const std::string& text) = 0;
+
+  // The number marks of the user's locale, and the current local time in the
+  // locale's long time format.
+  virtual const NumberMarks& LocaleMarks() = 0;
+  virtual std::string LongTimeNow() = 0;
+};
+
+// The platform of this build (platform_win32.cpp or platform_posix.cpp).
+TPlatform& Native();
+
+// The platform in use: the build's own until Use puts another in its place.
+TPlatform& Sys();
+void Use(TPlatform& platform);
 
 }  // namespace plat

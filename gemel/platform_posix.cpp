@@ -30,16 +30,41 @@
 
 namespace plat {
 
-const char kPathSep = '/';
-const char* const kAllMask = "*";
-const char* const kUsagePaths[4] = {
-    "  <path1> and <path2> are path names.",
-    "  Use trailing slashes ('/') to indicate directories.",
-    "Example: Gemel /xyz/ /mnt/xyz1/",
-    "  This compares recursively all files /xyz with all files in /mnt/xyz1",
+// The POSIX platform: each operation as platform.h describes it.
+class TPosixPlatform final : public TPlatform {
+ public:
+  const TPathForm& Form() const override { return kPosixForm; }
+  bool FileExists(const std::string& path) override;
+  bool DirectoryExists(const std::string& path) override;
+  ListResult ListEntries(const std::string& dir, const std::string& mask,
+                         std::vector<DirItem>& out) override;
+  bool IdentifyDir(const std::string& path, DirIdentity& id) override;
+  std::string FullPath(const std::string& path) override;
+  std::string NetworkForm(const std::string& fullPath) override;
+  std::string ShortForm(const std::string& path) override;
+  bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
+                    int32_t& error) override;
+  bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
+                 int32_t& error) override;
+  bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) override;
+  bool SizeOf(int32_t handle, int64_t& size, int32_t& error) override;
+  void CloseFile(int32_t handle) override;
+  bool CanReadAhead() override;
+  int64_t ReadAheadFile(const std::string& name, int64_t length) override;
+  bool CdromDrive(const std::string& path, std::string& drive) override;
+  bool EjectMedia(const std::string& path, bool eject) override;
+  void AppInitialize() override;
+  void ProcessMessages() override;
+  uint32_t TickCount() override;
+  bool InputIsConsole() override;
+  bool OutputIsConsole() override;
+  bool KeyPressed() override;
+  bool ReadKey(char& key) override;
+  void MessageBeep(unsigned type) override;
+  std::string OemToAnsiText(const std::string& text) override;
+  const NumberMarks& LocaleMarks() override;
+  std::string LongTimeNow() override;
 };
-
-bool IsDirDelim(char c) { return c == '/'; }
 
 namespace {
 
@@ -183,7 +208,7 @@ bool InputWaiting(int timeoutMs) {
 
 }  // namespace
 
-void AppInitialize() {
+void TPosixPlatform::AppInitialize() {
   std::setlocale(LC_ALL, "");
   const lconv* lc = std::localeconv();
   marks.decimal = lc->decimal_point && *lc->decimal_point ? lc->decimal_point : ".";
@@ -193,20 +218,20 @@ void AppInitialize() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
-void ProcessMessages() {}
+void TPosixPlatform::ProcessMessages() {}
 
-uint32_t TickCount() {
+uint32_t TPosixPlatform::TickCount() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
                                static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
-bool InputIsConsole() { return isatty(0) == 1; }
+bool TPosixPlatform::InputIsConsole() { return isatty(0) == 1; }
 
-bool OutputIsConsole() { return isatty(1) == 1; }
+bool TPosixPlatform::OutputIsConsole() { return isatty(1) == 1; }
 
-bool KeyPressed() {
+bool TPosixPlatform::KeyPressed() {
   sched_yield();
   bool waiting = false;
   WithRawTerminal(0, [&] {
@@ -216,7 +241,7 @@ bool KeyPressed() {
   return waiting;
 }
 
-bool ReadKey(char& key) {
+bool TPosixPlatform::ReadKey(char& key) {
   return WithRawTerminal(1, [&] {
     unsigned char c;
     if (read(0, &c, 1) != 1) return false;
@@ -233,17 +258,17 @@ bool ReadKey(char& key) {
   });
 }
 
-void MessageBeep(unsigned) {
+void TPosixPlatform::MessageBeep(unsigned) {
   if (isatty(2) == 1) {
     (void)!write(2, "\a", 1);
   }
 }
 
-std::string OemToAnsiText(const std::string& text) { return text; }
+std::string TPosixPlatform::OemToAnsiText(const std::string& text) { return text; }
 
-const NumberMarks& LocaleMarks() { return marks; }
+const NumberMarks& TPosixPlatform::LocaleMarks() { return marks; }
 
-std::string LongTimeNow() {
+std::string TPosixPlatform::LongTimeNow() {
   std::time_t now = std::time(nullptr);
   std::tm local;
   localtime_r(&now, &local);
@@ -252,12 +277,12 @@ std::string LongTimeNow() {
   return std::string(buf, n);
 }
 
-bool FileExists(const std::string& path) {
+bool TPosixPlatform::FileExists(const std::string& path) {
   struct stat st;
   return !path.empty() && StatPath(path, st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool DirectoryExists(const std::string& path) {
+bool TPosixPlatform::DirectoryExists(const std::string& path) {
   struct stat st;
   return !path.empty() && StatPath(path, st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -294,7 +319,8 @@ bool EntryKind(int dirFd, const dirent* e, uint32_t& attr) {
 
 }  // namespace
 
-ListResult ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
+ListResult TPosixPlatform::ListEntries(const std::string& dir, const std::string& mask,
+                                       std::vector<DirItem>& out) {
   const int fd = TPathBase(dir.empty() ? "." : dir).Open(O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = fd < 0 ? nullptr : fdopendir(fd);
   if (!d) {
@@ -324,7 +350,7 @@ ListResult ListEntries(const std::string& dir, const std::string& mask, std::vec
   return ListResult::Read;
 }
 
-bool IdentifyDir(const std::string& path, DirIdentity& id) {
+bool TPosixPlatform::IdentifyDir(const std::string& path, DirIdentity& id) {
   struct stat st;
   if (StatPath(path.empty() ? "." : path, st) != 0) return false;
   id.volume = static_cast<uint64_t>(st.st_dev);
@@ -355,7 +381,7 @@ const std::string& WorkingDirectory() {
 
 }  // namespace
 
-std::string FullPath(const std::string& path) {
+std::string TPosixPlatform::FullPath(const std::string& path) {
   if (path.empty()) return path;
   const std::string in = path[0] == '/' ? path : WorkingDirectory() + "/" + path;
   // Fold "." and ".." and repeated separators, as text: out grows by "/" and
@@ -384,9 +410,9 @@ std::string FullPath(const std::string& path) {
   return out;
 }
 
-std::string NetworkForm(const std::string& fullPath) { return fullPath; }
+std::string TPosixPlatform::NetworkForm(const std::string& fullPath) { return fullPath; }
 
-std::string ShortForm(const std::string& path) {
+std::string TPosixPlatform::ShortForm(const std::string& path) {
   struct stat st;
   return StatPath(path, st) == 0 ? path : std::string();
 }
@@ -422,7 +448,8 @@ void ForgetSize(int32_t handle) {
 
 }  // namespace
 
-bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_t& error) {
+bool TPosixPlatform::OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
+                                  int32_t& error) {
   static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
   // Non-blocking, so that a FIFO never holds the open; only regular files
   // are taken. Their reads do not heed the flag, so it stays set.
@@ -443,7 +470,8 @@ bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_
   return true;
 }
 
-bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got, int32_t& error) {
+bool TPosixPlatform::ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
+                               int32_t& error) {
   got = 0;
   char* p = static_cast<char*>(dest);
   while (got < count) {
@@ -459,7 +487,7 @@ bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got, int32_
   return true;
 }
 
-bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
+bool TPosixPlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
   static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (origin < 0 || origin > 2) return false;
   off_t r = lseek(handle, static_cast<off_t>(offset), whence[origin]);
@@ -468,7 +496,7 @@ bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
   return true;
 }
 
-bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
+bool TPosixPlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   for (const TOpenSize& s : openSizes) {
     if (s.Used && s.Handle == handle) {
       size = s.Size;
@@ -484,14 +512,14 @@ bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   return true;
 }
 
-void CloseFile(int32_t handle) {
+void TPosixPlatform::CloseFile(int32_t handle) {
   ForgetSize(handle);
   close(handle);
 }
 
-bool CanReadAhead() { return true; }
+bool TPosixPlatform::CanReadAhead() { return true; }
 
-int64_t ReadAheadFile(const std::string& name, int64_t length) {
+int64_t TPosixPlatform::ReadAheadFile(const std::string& name, int64_t length) {
   const int fd = TPathBase(name).Open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return 0;
   struct stat st;
@@ -544,7 +572,7 @@ bool MountOf(const std::string& path, std::string& mountPoint, std::string& devi
 
 }  // namespace
 
-bool CdromDrive(const std::string& path, std::string& drive) {
+bool TPosixPlatform::CdromDrive(const std::string& path, std::string& drive) {
   std::string mnt, dev;
   unsigned devMajor = 0;
   if (!MountOf(path, mnt, dev, devMajor)) return false;
@@ -554,7 +582,7 @@ bool CdromDrive(const std::string& path, std::string& drive) {
   return true;
 }
 
-bool EjectMedia(const std::string& path, bool eject) {
+bool TPosixPlatform::EjectMedia(const std::string& path, bool eject) {
 #if defined(__linux__)
   std::string mnt, dev;
   unsigned devMajor = 0;
@@ -569,6 +597,11 @@ bool EjectMedia(const std::string& path, bool eject) {
   (void)eject;
   return false;
 #endif
+}
+
+TPlatform& Native() {
+  static TPosixPlatform platform;
+  return platform;
 }
 
 }  // namespace plat

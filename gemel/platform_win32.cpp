@@ -13,16 +13,41 @@
 
 namespace plat {
 
-const char kPathSep = '\\';
-const char* const kAllMask = "*.*";
-const char* const kUsagePaths[4] = {
-    "  <path1> and <path2> are fully qualified path names. UNC allowed.",
-    "  Use trailing backslashes ('\\') to indicate directories.",
-    "Example: Gemel c:\\xyz\\ d:\\xyz1\\",
-    "  This compares recursively all files c:\\xyz with all files in d:\\xyz1",
+// The Win32 platform: each operation as platform.h describes it.
+class TWin32Platform final : public TPlatform {
+ public:
+  const TPathForm& Form() const override { return kWindowsForm; }
+  bool FileExists(const std::string& path) override;
+  bool DirectoryExists(const std::string& path) override;
+  ListResult ListEntries(const std::string& dir, const std::string& mask,
+                         std::vector<DirItem>& out) override;
+  bool IdentifyDir(const std::string& path, DirIdentity& id) override;
+  std::string FullPath(const std::string& path) override;
+  std::string NetworkForm(const std::string& fullPath) override;
+  std::string ShortForm(const std::string& path) override;
+  bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
+                    int32_t& error) override;
+  bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
+                 int32_t& error) override;
+  bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) override;
+  bool SizeOf(int32_t handle, int64_t& size, int32_t& error) override;
+  void CloseFile(int32_t handle) override;
+  bool CanReadAhead() override;
+  int64_t ReadAheadFile(const std::string& name, int64_t length) override;
+  bool CdromDrive(const std::string& path, std::string& drive) override;
+  bool EjectMedia(const std::string& path, bool eject) override;
+  void AppInitialize() override;
+  void ProcessMessages() override;
+  uint32_t TickCount() override;
+  bool InputIsConsole() override;
+  bool OutputIsConsole() override;
+  bool KeyPressed() override;
+  bool ReadKey(char& key) override;
+  void MessageBeep(unsigned type) override;
+  std::string OemToAnsiText(const std::string& text) override;
+  const NumberMarks& LocaleMarks() override;
+  std::string LongTimeNow() override;
 };
-
-bool IsDirDelim(char c) { return c == '\\' || c == ':'; }
 
 namespace {
 
@@ -41,13 +66,13 @@ bool TooLong(const std::string& path) { return path.size() >= MAX_PATH; }
 
 }  // namespace
 
-void AppInitialize() {
+void TWin32Platform::AppInitialize() {
   marks.decimal = LocaleText(LOCALE_SDECIMAL, ".");
   marks.thousands = LocaleText(LOCALE_STHOUSAND, ",");
   marks.grouping = GroupingOfList(LocaleText(LOCALE_SGROUPING, "3;0"));
 }
 
-void ProcessMessages() {
+void TWin32Platform::ProcessMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -55,14 +80,14 @@ void ProcessMessages() {
   }
 }
 
-uint32_t TickCount() { return GetTickCount(); }
+uint32_t TWin32Platform::TickCount() { return GetTickCount(); }
 
-bool InputIsConsole() {
+bool TWin32Platform::InputIsConsole() {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
-bool OutputIsConsole() {
+bool TWin32Platform::OutputIsConsole() {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
@@ -72,7 +97,7 @@ static bool IsKeyDown(const INPUT_RECORD& rec) {
          !IsModifierKey(rec.Event.KeyEvent.wVirtualKeyCode);
 }
 
-bool KeyPressed() {
+bool TWin32Platform::KeyPressed() {
   Sleep(0);
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   for (;;) {
@@ -84,7 +109,7 @@ bool KeyPressed() {
   }
 }
 
-bool ReadKey(char& key) {
+bool TWin32Platform::ReadKey(char& key) {
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   for (;;) {
     if (WaitForSingleObject(in, INFINITE) != WAIT_OBJECT_0) return false;
@@ -97,35 +122,36 @@ bool ReadKey(char& key) {
   }
 }
 
-void MessageBeep(unsigned type) { ::MessageBeep(type); }
+void TWin32Platform::MessageBeep(unsigned type) { ::MessageBeep(type); }
 
-std::string OemToAnsiText(const std::string& text) {
+std::string TWin32Platform::OemToAnsiText(const std::string& text) {
   std::string out(text);
   if (!out.empty()) OemToCharBuffA(text.c_str(), out.data(), static_cast<DWORD>(out.size()));
   return out;
 }
 
-const NumberMarks& LocaleMarks() { return marks; }
+const NumberMarks& TWin32Platform::LocaleMarks() { return marks; }
 
-std::string LongTimeNow() {
+std::string TWin32Platform::LongTimeNow() {
   char buf[128];
   int n = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buf, sizeof buf);
   return n > 1 ? std::string(buf, n - 1) : std::string();
 }
 
-bool FileExists(const std::string& path) {
+bool TWin32Platform::FileExists(const std::string& path) {
   if (path.empty() || TooLong(path)) return false;
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool DirectoryExists(const std::string& path) {
+bool TWin32Platform::DirectoryExists(const std::string& path) {
   if (path.empty() || TooLong(path)) return false;
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-ListResult ListEntries(const std::string& dir, const std::string& mask, std::vector<DirItem>& out) {
+ListResult TWin32Platform::ListEntries(const std::string& dir, const std::string& mask,
+                                       std::vector<DirItem>& out) {
   std::string pattern = dir + mask;
   // The limit holds for the full form too: a relative pattern that is short
   // as written can still lie beyond it.
@@ -154,7 +180,7 @@ ListResult ListEntries(const std::string& dir, const std::string& mask, std::vec
   return complete ? ListResult::Read : ListResult::Unreadable;
 }
 
-bool IdentifyDir(const std::string& path, DirIdentity& id) {
+bool TWin32Platform::IdentifyDir(const std::string& path, DirIdentity& id) {
   std::string p = path.empty() ? "." : path;
   if (TooLong(p)) return false;
   HANDLE h = CreateFileA(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -169,14 +195,14 @@ bool IdentifyDir(const std::string& path, DirIdentity& id) {
   return true;
 }
 
-std::string FullPath(const std::string& path) {
+std::string TWin32Platform::FullPath(const std::string& path) {
   char buf[MAX_PATH];
   DWORD n = path.empty() ? 0 : GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
   if (n == 0 || n >= sizeof buf) return path;
   return std::string(buf, n);
 }
 
-std::string NetworkForm(const std::string& fullPath) {
+std::string TWin32Platform::NetworkForm(const std::string& fullPath) {
   if (fullPath.size() < 2 || fullPath[1] != ':') return fullPath;
   char local[3] = {fullPath[0], ':', 0};
   char remote[MAX_PATH];
@@ -185,7 +211,7 @@ std::string NetworkForm(const std::string& fullPath) {
   return std::string(remote) + fullPath.substr(2);
 }
 
-std::string ShortForm(const std::string& path) {
+std::string TWin32Platform::ShortForm(const std::string& path) {
   if (path.empty() || TooLong(path)) return std::string();
   char buf[MAX_PATH];
   DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
@@ -193,7 +219,8 @@ std::string ShortForm(const std::string& path) {
   return std::string(buf, n);
 }
 
-bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_t& error) {
+bool TWin32Platform::OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
+                                  int32_t& error) {
   static const DWORD access[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE, 0};
   static const DWORD share[] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE};
@@ -213,7 +240,8 @@ bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle, int32_
   return true;
 }
 
-bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got, int32_t& error) {
+bool TWin32Platform::ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
+                               int32_t& error) {
   got = 0;
   char* p = static_cast<char*>(dest);
   while (got < count) {
@@ -228,7 +256,7 @@ bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got, int32_
   return true;
 }
 
-bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
+bool TWin32Platform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
   if (origin < 0 || origin > 2) return false;
   LARGE_INTEGER dist, result;
   dist.QuadPart = offset;
@@ -239,7 +267,7 @@ bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
   return true;
 }
 
-bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
+bool TWin32Platform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   LARGE_INTEGER s;
   if (!GetFileSizeEx(AsHandle(handle), &s)) {
     error = static_cast<int32_t>(GetLastError());
@@ -249,13 +277,13 @@ bool SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   return true;
 }
 
-void CloseFile(int32_t handle) { CloseHandle(AsHandle(handle)); }
+void TWin32Platform::CloseFile(int32_t handle) { CloseHandle(AsHandle(handle)); }
 
 // Files open for sequential reading (FILE_FLAG_SEQUENTIAL_SCAN) are read
 // ahead by the system itself; the files of later pairs are not asked for.
-bool CanReadAhead() { return false; }
+bool TWin32Platform::CanReadAhead() { return false; }
 
-int64_t ReadAheadFile(const std::string&, int64_t) { return 0; }
+int64_t TWin32Platform::ReadAheadFile(const std::string&, int64_t) { return 0; }
 
 namespace {
 
@@ -274,7 +302,7 @@ std::string DrivePart(const std::string& path) {
 
 }  // namespace
 
-bool CdromDrive(const std::string& path, std::string& drive) {
+bool TWin32Platform::CdromDrive(const std::string& path, std::string& drive) {
   std::string d = DrivePart(path);
   if (d.empty()) d = DrivePart(FullPath(path));
   if (d.empty()) return false;
@@ -283,7 +311,7 @@ bool CdromDrive(const std::string& path, std::string& drive) {
   return true;
 }
 
-bool EjectMedia(const std::string& path, bool eject) {
+bool TWin32Platform::EjectMedia(const std::string& path, bool eject) {
   std::string d = DrivePart(path);
   if (d.empty()) d = DrivePart(FullPath(path));
   std::string device = "\\\\.\\" + d;
@@ -294,6 +322,11 @@ bool EjectMedia(const std::string& path, bool eject) {
                             nullptr, 0, nullptr, 0, &bytes, nullptr) != 0;
   CloseHandle(h);
   return ok;
+}
+
+TPlatform& Native() {
+  static TWin32Platform platform;
+  return platform;
 }
 
 }  // namespace plat

@@ -19,7 +19,7 @@ TReadAhead::~TReadAhead() {
 
 void TReadAhead::Turn(size_t i) {
   if (LastSize >= kReadAheadMinimum && !FromDisk) {
-    const int64_t elapsed = static_cast<uint32_t>(plat::TickCount() - LastStart);
+    const int64_t elapsed = static_cast<uint32_t>(plat::Sys().TickCount() - LastStart);
     FromDisk = elapsed >= 2 && LastSize / elapsed < kDiskBytesPerMs;
   }
   LastSize = 0;
@@ -36,8 +36,8 @@ void TReadAhead::Turn(size_t i) {
 
 void TReadAhead::After(int64_t size) {
   LastSize = size;
-  LastStart = plat::TickCount();
-  if (!FromDisk || size < kReadAheadMinimum || !plat::CanReadAhead()) return;
+  LastStart = plat::Sys().TickCount();
+  if (!FromDisk || size < kReadAheadMinimum || !plat::Sys().CanReadAhead()) return;
   std::unique_lock<std::mutex> hold(Lock);
   // The pair of the turn too, when it was not asked for: both of its files
   // are then read at once.
@@ -74,8 +74,8 @@ void TReadAhead::Work() {
     Queue.pop_front();
     if (ask.Index < Current) continue;  // compared meanwhile
     hold.unlock();
-    const int64_t bytes = plat::ReadAheadFile(ask.First, kReadAheadWindow) +
-                          plat::ReadAheadFile(ask.Second, kReadAheadWindow);
+    const int64_t bytes = plat::Sys().ReadAheadFile(ask.First, kReadAheadWindow) +
+                          plat::Sys().ReadAheadFile(ask.Second, kReadAheadWindow);
     hold.lock();
     if (ask.Index > Current) {
       Asked.push_back({ask.Index, bytes});

@@ -21,18 +21,18 @@ void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCal
   const std::string mask = NamePart(path);
   if (callback) callback(dir, static_cast<int32_t>(list.size()));
   std::vector<plat::DirItem> entries;
-  const plat::ListResult found = plat::ListEntries(dir, mask, entries);
+  const plat::ListResult found = plat::Sys().ListEntries(dir, mask, entries);
   // Only the directory of the first path may name nothing (a pattern that
   // matches nothing), and only when it is not there. Any other directory
   // that cannot be read, a listed one that is gone included, is listed in
   // place of its files: its comparison then fails as a file that cannot be
   // opened, and the run never passes over files it has not seen.
   if (found == plat::ListResult::Missing && top &&
-      !plat::DirectoryExists(dir.empty() ? "." : dir)) {
+      !plat::Sys().DirectoryExists(dir.empty() ? "." : dir)) {
     return;
   }
   if (found != plat::ListResult::Read) {
-    list.push_back(dir.empty() ? std::string(".") + plat::kPathSep : dir);
+    list.push_back(dir.empty() ? std::string(".") + plat::Sys().Form().Sep : dir);
     return;
   }
   std::vector<std::string> subdirs;
@@ -47,14 +47,14 @@ void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCal
   }
   for (const auto& sub : subdirs) {
     plat::DirIdentity id;
-    bool known = plat::IdentifyDir(sub, id);
+    bool known = plat::Sys().IdentifyDir(sub, id);
     if (known) {
       bool cycle = false;
       for (const auto& up : ancestors) cycle = cycle || up == id;
       if (cycle) continue;
       ancestors.push_back(id);
     }
-    ListTreeIn(sub + plat::kPathSep + mask, list, callback, ancestors, false);
+    ListTreeIn(sub + plat::Sys().Form().Sep + mask, list, callback, ancestors, false);
     if (known) ancestors.pop_back();
   }
 }
@@ -62,8 +62,9 @@ void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCal
 }  // namespace
 
 std::string DirPart(const std::string& path) {
+  const plat::TPathForm& form = plat::Sys().Form();
   size_t cut = path.size();
-  while (cut > 0 && !plat::IsDirDelim(path[cut - 1])) --cut;
+  while (cut > 0 && !form.IsDirDelim(path[cut - 1])) --cut;
   return path.substr(0, cut);
 }
 
@@ -80,7 +81,7 @@ std::string Padded(const std::string& text) {
 void ListTree(const std::string& path, std::vector<std::string>& list, TDirCallback callback) {
   std::vector<plat::DirIdentity> ancestors;
   plat::DirIdentity top;
-  if (plat::IdentifyDir(DirPart(path), top)) ancestors.push_back(top);
+  if (plat::Sys().IdentifyDir(DirPart(path), top)) ancestors.push_back(top);
   ListTreeIn(path, list, callback, ancestors, true);
 }
 
@@ -89,7 +90,7 @@ void ShowBrowsing(const std::string& dir, int32_t count) {
   const std::string head = "Browsing ";
   const int32_t width = static_cast<int32_t>(kLineWidth - head.size() - countText.size());
   // An empty directory part is the current directory.
-  const std::string shown = dir.empty() ? std::string(".") + plat::kPathSep : dir;
+  const std::string shown = dir.empty() ? std::string(".") + plat::Sys().Form().Sep : dir;
   std::string line = Padded(head + Shorten(shown, width) + countText) + "\r";
   std::fputs(line.c_str(), stdout);
   FlushStatus();
@@ -104,9 +105,10 @@ std::string PartnerName(const std::string& entry) {
   if (!cannotMatch && SamePath(entry, Path1)) return Path2;
   std::string rest = entry;
   if (PathDepth > 0) {
+    const char sep = plat::Sys().Form().Sep;
     int32_t seen = 0;
     for (size_t i = 0; i < entry.size(); ++i) {
-      if (entry[i] == plat::kPathSep && ++seen == PathDepth) {
+      if (entry[i] == sep && ++seen == PathDepth) {
         rest = entry.substr(i + 1);
         break;
       }
@@ -119,8 +121,8 @@ std::string NormalizePath(const std::string& path) {
   const std::string name = NamePart(path);
   const bool wildcard = HasWildcardName(path);
   std::string base = wildcard ? DirPart(path) : path;
-  base = plat::NetworkForm(plat::FullPath(base));
-  base = plat::ShortForm(base);
+  base = plat::Sys().NetworkForm(plat::Sys().FullPath(base));
+  base = plat::Sys().ShortForm(base);
   for (char& c : base) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }

@@ -12,10 +12,10 @@ bool IsModifierKey(uint16_t code) {
   return false;
 }
 
-bool KeyPressed() { return plat::KeyPressed(); }
+bool KeyPressed() { return plat::Sys().KeyPressed(); }
 
 char ReadKey() {
   char key = 0;
-  if (!plat::ReadKey(key)) throw std::runtime_error("Invalid handle for console input");
+  if (!plat::Sys().ReadKey(key)) throw std::runtime_error("Invalid handle for console input");
   return key;
 }

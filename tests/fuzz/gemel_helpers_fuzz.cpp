@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (name == "<nofile>")
     GFUZZ_CHECK(shown == name);
   else
-    GFUZZ_CHECK(shown == ShortenFull(plat::FullPath(name), maximum, plat::kPathSep));
+    GFUZZ_CHECK(shown == ShortenFull(plat::Sys().FullPath(name), maximum, plat::Sys().Form().Sep));
 
   // The partner of an entry: Path2 for the entry that is Path1 itself, else
   // Dir2 followed by the entry less its first PathDepth separator-ended pieces.
@@ -160,11 +160,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GFUZZ_CHECK(rest.size() <= name.size());
   GFUZZ_CHECK(name.compare(name.size() - rest.size(), rest.size(), rest) == 0);
   const std::string dropped = name.substr(0, name.size() - rest.size());
-  const size_t seps = count(dropped, plat::kPathSep);
+  const size_t seps = count(dropped, plat::Sys().Form().Sep);
   if (dropped.empty()) {
-    GFUZZ_CHECK(PathDepth == 0 || count(name, plat::kPathSep) < static_cast<size_t>(PathDepth));
+    GFUZZ_CHECK(PathDepth == 0 ||
+                count(name, plat::Sys().Form().Sep) < static_cast<size_t>(PathDepth));
   } else {
-    GFUZZ_CHECK(seps == static_cast<size_t>(PathDepth) && dropped.back() == plat::kPathSep);
+    GFUZZ_CHECK(seps == static_cast<size_t>(PathDepth) && dropped.back() == plat::Sys().Form().Sep);
   }
   return 0;
 }

@@ -1,21 +1,17 @@
-// TBdTimer on a tick count that the test sets, across the 32-bit wrap-around.
+// TBdTimer on the tick count of the in-memory platform, which the test sets,
+// across the 32-bit wrap-around.
 #include <gtest/gtest.h>
 
 #include "bdtimer.h"
+#include "gemel_memfs.h"
 
 namespace {
 
-uint32_t fakeTicks = 0;
-uint32_t FakeTickCount() { return fakeTicks; }
-
 class TBdTimerTest : public ::testing::Test {
  protected:
-  uint32_t (*saved)() = nullptr;
-  void SetUp() override {
-    saved = BdTickCount;
-    BdTickCount = FakeTickCount;
-  }
-  void TearDown() override { BdTickCount = saved; }
+  TMemPlatform clock{TMemPlatform::TKind::Posix};
+  TUsePlatform use{clock};
+  uint32_t& fakeTicks = clock.Ticks;
 };
 
 TEST_F(TBdTimerTest, ANewTimerIsExpiredAndCountsFromItsCreation) {
@@ -41,6 +37,11 @@ TEST_F(TBdTimerTest, ExpiresWhenThePeriodHasPassedAndServesThePumpBefore) {
   fakeTicks = 5250;
   EXPECT_TRUE(t.Expired(true));
   EXPECT_EQ(turns, 1);
+  // Without a handler of its own the timer gives the message pump its turn.
+  t.OnWait = nullptr;
+  t.Start(250);
+  EXPECT_FALSE(t.Expired(true));
+  EXPECT_EQ(clock.PumpTurns, 1);
 }
 
 TEST_F(TBdTimerTest, CountsAcrossTheWrapOfTheTickCount) {
@@ -64,6 +65,15 @@ TEST_F(TBdTimerTest, AnElapsedTimeThatReadsNegativeCountsAsExpired) {
   EXPECT_TRUE(t.Expired(false));
 }
 
+TEST_F(TBdTimerTest, WaitMsReturnsOnceTheTimeHasPassed) {
+  clock.TickStep = 1;
+  TBdTimer t;
+  WaitMs(30, true);
+  EXPECT_GE(t.Elapsed(), 30);
+  EXPECT_GT(clock.PumpTurns, 0);
+}
+
+// The build's own clock.
 TEST(WaitMs, ReturnsOnceTheTimeHasPassed) {
   TBdTimer t;
   WaitMs(30, true);

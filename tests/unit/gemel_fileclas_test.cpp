@@ -51,14 +51,14 @@ TEST(Shorten, MarkAfterCollapseBeyondTheRestGoesAtTheEnd) {
 
 TEST(Shorten, KeepsNoFileAndShowsARelativeNameInFullForm) {
   EXPECT_EQ(Shorten("<nofile>", 3), "<nofile>");
-  std::string full = plat::FullPath("x.txt");
+  std::string full = plat::Sys().FullPath("x.txt");
   EXPECT_EQ(Shorten("x.txt", 1000), full);
   EXPECT_GT(full.size(), std::string("x.txt").size());
-  EXPECT_TRUE(full.ends_with(std::string(1, plat::kPathSep) + "x.txt"));
+  EXPECT_TRUE(full.ends_with(std::string(1, plat::Sys().Form().Sep) + "x.txt"));
 }
 
 TEST(FullPath, FoldsDotsAndRepeatedSeparatorsOfSlashPaths) {
-  if (plat::kPathSep != '/') GTEST_SKIP() << "the system's own folding applies";
+  if (plat::Sys().Form().Sep != '/') GTEST_SKIP() << "the system's own folding applies";
   struct Row {
     const char* path;
     const char* full;
@@ -74,11 +74,11 @@ TEST(FullPath, FoldsDotsAndRepeatedSeparatorsOfSlashPaths) {
       {"/a/.../b", "/a/.../b"},
       {"/a/..b/c..", "/a/..b/c.."},
   };
-  for (const Row& r : rows) EXPECT_EQ(plat::FullPath(r.path), r.full) << r.path;
-  const std::string here = plat::FullPath(".");
+  for (const Row& r : rows) EXPECT_EQ(plat::Sys().FullPath(r.path), r.full) << r.path;
+  const std::string here = plat::Sys().FullPath(".");
   EXPECT_TRUE(here.ends_with("/"));
-  EXPECT_EQ(plat::FullPath("x/../y"), here + "y");
-  EXPECT_EQ(plat::FullPath(""), "");
+  EXPECT_EQ(plat::Sys().FullPath("x/../y"), here + "y");
+  EXPECT_EQ(plat::Sys().FullPath(""), "");
 }
 
 TEST(SizeText, BytesKilobytesAndMegabytesWithTheLocaleMarks) {
@@ -175,7 +175,7 @@ TEST_F(TFileOnDisk, OperationsOnAClosedReaderReportNotOpen) {
 TEST_F(TFileOnDisk, AFailedSizeQueryLeavesTheMappedSystemError) {
   TFile f(name);
   ASSERT_TRUE(f.Open(0x40));
-  plat::CloseFile(f.Handle);  // the handle goes stale behind the reader's back
+  plat::Sys().CloseFile(f.Handle);  // the handle goes stale behind the reader's back
   EXPECT_EQ(f.Size(), -1);
   EXPECT_EQ(f.Status, 8);  // invalid handle
   EXPECT_EQ(f.CheckIoResult(), 0);
@@ -197,7 +197,7 @@ TEST(TFileOpen, NamesThatCannotBeOpened) {
   EXPECT_FALSE(directory.Open(0x40));
   EXPECT_EQ(directory.Status, kStatusNotFound);
   // Opening never creates the file.
-  EXPECT_FALSE(plat::FileExists("gemel_no_such_file.bin"));
+  EXPECT_FALSE(plat::Sys().FileExists("gemel_no_such_file.bin"));
 }
 
 }  // namespace
