@@ -75,7 +75,8 @@ TEST(FindSync, NothingEqualClearsTheState) {
 }
 
 TEST(VerifySync, ConfirmsAsFarAsBothWindowsGo) {
-  // The worked example after pass 8: b c d / x c d with the candidate c = c.
+  // One changed line before two equal ones: b c d / x c d with the candidate
+  // c = c, which d = d confirms at resync 2.
   windows("bcd", "xcd");
   setCandidate(1, 1, 1);
   verifySync();
@@ -126,7 +127,7 @@ Outcome comparePair(const std::string& a, const std::string& b, std::string* err
   return {result, result.blocks, out};
 }
 
-TEST(CompareLoop, WorkedExample) {
+TEST(CompareLoop, OneChangedLineBetweenEqualOnesIsOneBlock) {
   useOptions();
   makeWindows();
   Outcome o = comparePair("a\nb\nc\nd\ne\n", "a\nx\nc\nd\ne\n");
