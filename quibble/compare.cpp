@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "diffsearch.h"
-#include "lineread.h"
 #include "newer.h"
 #include "options.h"
 #include "swenvs.h"
@@ -76,12 +75,12 @@ int compareFiles(const char* file1, const char* file2, int complain) {
   if (op.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
   uint32_t start = sys_clockms();
   PairResult pair = compareLoop(e);
-  int blocks = pair.blocks;
-  if (pair.longestCut > e.longestCut) e.longestCut = pair.longestCut;
-  bool truncated = pair.longestCut > 0;
   long ticks = static_cast<long>(sys_clockms() - start);
   double seconds = static_cast<double>(ticks) / 1000.0;
   hvr_debugln("CP: end compare in %ld clocks, %0.1lf s elapsed", ticks, seconds);
+  int blocks = pair.blocks;
+  bool truncated = pair.longestCut > 0;
+  if (pair.longestCut > e.longestCut) e.longestCut = pair.longestCut;
 
   if (out == stderr) fflush(stdout);
   if (op.quiet == 0) writeTimeLine(out, e, seconds, blocks);
