@@ -4,42 +4,42 @@
 #include <cstdio>
 
 #include "diffsearch.h"
-#include "lineread.h"
 #include "newer.h"
 #include "options.h"
-#include "quibble_line.h"
 #include "swenvs.h"
 #include "sysdep.h"
+
+Engine quibbleEngine;
 
 namespace {
 
 // The time line's ending, the first form that applies.
-void writeTimeLine(FILE* out, double seconds, int blocks) {
+void writeTimeLine(FILE* out, const Engine& e, double seconds, int blocks) {
   fprintf(out, "\n** Time: %0.1lf s", seconds);
-  if (buffA.atEof && buffB.atEof)
+  if (e.a.atEof && e.b.atEof)
     fprintf(out, "    %s in file 1: %lu   file 2: %lu\n", op.binary ? "Blocks" : "Lines",
-            static_cast<unsigned long>(buffA.linesRead),
-            static_cast<unsigned long>(buffB.linesRead));
+            static_cast<unsigned long>(e.a.linesRead), static_cast<unsigned long>(e.b.linesRead));
   else if (op.stopAfter > 0 && blocks >= op.stopAfter)
     fprintf(out, "; compare stopped before end of files (%cA option)\n", hvr_sys->optChar());
-  else if (buffA.atEof || buffB.atEof)
-    fprintf(out, "; file %c ended before file %c\n", buffA.atEof ? buffA.id : buffB.id,
-            buffA.atEof ? buffB.id : buffA.id);
+  else if (e.a.atEof || e.b.atEof)
+    fprintf(out, "; file %c ended before file %c\n", e.a.atEof ? e.a.id : e.b.id,
+            e.a.atEof ? e.b.id : e.a.id);
   else
     fprintf(out, "; %d lines (%cL) from both files with no match\n", op.lookahead,
             hvr_sys->optChar());
 }
 
-void closeFiles() {
-  if (buffA.file != nullptr) fclose(buffA.file);
-  if (buffB.file != nullptr) fclose(buffB.file);
-  buffA.file = nullptr;
-  buffB.file = nullptr;
+void closeFiles(Engine& e) {
+  if (e.a.file != nullptr) fclose(e.a.file);
+  if (e.b.file != nullptr) fclose(e.b.file);
+  e.a.file = nullptr;
+  e.b.file = nullptr;
 }
 
 }  // namespace
 
 int compareFiles(const char* file1, const char* file2, int complain) {
+  Engine& e = quibbleEngine;
   FILE* out = op.quiet < 2 ? stdout : stderr;
   hvr_debugln("CF: comparing '%s' and '%s'", file1, file2);
   // The files are opened as given, each into the window that the ordering
@@ -48,8 +48,9 @@ int compareFiles(const char* file1, const char* file2, int complain) {
   const char* given1 = file1;
   const char* given2 = file2;
   if (op.newerSecond) orderNewerSecond(&file1, &file2);
-  LookAhead* window1 = file1 == given1 ? &buffA : &buffB;
-  LookAhead* window2 = file1 == given1 ? &buffB : &buffA;
+  LookAhead* window1 = file1 == given1 ? &e.a : &e.b;
+  LookAhead* window2 = file1 == given1 ? &e.b : &e.a;
+  clearSync(&e.sync);
 
   openBuffer(window1, given1);
   if (window1->file == nullptr) {
@@ -62,7 +63,7 @@ int compareFiles(const char* file1, const char* file2, int complain) {
   openBuffer(window2, given2);
   if (window2->file == nullptr) {
     hvr_debugln("CF:     bypassed: other file '%s' not found", given2);
-    closeFiles();
+    closeFiles(e);
     if (complain)
       hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given2);
     if (op.complain & 2) complainMissing(given2, "%s not found in second directory");
@@ -74,34 +75,34 @@ int compareFiles(const char* file1, const char* file2, int complain) {
   if (out == stderr) fflush(stdout);
   if (op.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
   uint32_t start = hvr_sys->clockMs();
-  pairTruncated = 0;
-  int blocks = compareLoop();
+  PairResult pair = compareLoop(e);
   long ticks = static_cast<long>(hvr_sys->clockMs() - start);
   double seconds = static_cast<double>(ticks) / 1000.0;
   hvr_debugln("CP: end compare in %ld clocks, %0.1lf s elapsed", ticks, seconds);
+  int blocks = pair.blocks;
+  bool truncated = pair.longestCut > 0;
+  if (pair.longestCut > e.longestCut) e.longestCut = pair.longestCut;
 
   if (out == stderr) fflush(stdout);
-  if (op.quiet == 0) writeTimeLine(out, seconds, blocks);
+  if (op.quiet == 0) writeTimeLine(out, e, seconds, blocks);
   if (op.quiet >= 3) {
-    printf("%s: %s and %s\n", blocks > 0 ? "different" : verdictText(), file1, file2);
+    printf("%s: %s and %s\n", blocks > 0 ? "different" : verdictText(truncated), file1, file2);
   } else if (blocks > 0) {
-    uint32_t lines = buffA.linesReported + buffB.linesReported;
+    uint32_t lines = pair.shownA + pair.shownB;
     fprintf(out, "** The files are significantly different (%lu+%lu line%s in %d block%s)\n",
-            static_cast<unsigned long>(buffA.linesReported),
-            static_cast<unsigned long>(buffB.linesReported), lines == 1 ? "" : "s", blocks,
-            blocks == 1 ? "" : "s");
+            static_cast<unsigned long>(pair.shownA), static_cast<unsigned long>(pair.shownB),
+            lines == 1 ? "" : "s", blocks, blocks == 1 ? "" : "s");
   } else {
-    fprintf(out, "** The files are %s.\n", verdictText());
+    fprintf(out, "** The files are %s.\n", verdictText(truncated));
   }
-  closeFiles();
+  closeFiles(e);
   return blocks;
 }
 
-const char* verdictText() {
+const char* verdictText(bool truncated) {
   static char withinWidth[64];
   static char optionsAndWidth[64];
   bool massaged = op.collapseBlanks || op.ignoreEmpty || op.ignoreCase;
-  bool truncated = pairTruncated != 0;
   if (op.quiet >= 3) {
     if (!truncated) return massaged ? "identical/massaged" : "identical";
     return massaged ? "identical/truncated/massaged" : "identical/trucated";
@@ -130,10 +131,10 @@ void complainMissing(const char* name, const char* format) {
   }
 }
 
-void reportTruncation() {
-  if (maxChopped <= 0) return;
+void reportTruncation(int64_t longestCut) {
+  if (longestCut <= 0) return;
   if (op.quiet <= 2) fputc('\n', stderr);
   hvr_warning(2, "lines were truncated -- use %cW%lld for complete comparison\n",
               hvr_sys->optChar(),
-              static_cast<long long>(op.width) + static_cast<long long>(maxChopped));
+              static_cast<long long>(op.width) + static_cast<long long>(longestCut));
 }

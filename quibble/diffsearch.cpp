@@ -4,103 +4,119 @@
 
 #include "lineread.h"
 #include "options.h"
-#include "quibble_line.h"
 #include "report.h"
 #include "swenvs.h"
 
 namespace {
 
-bool equalSlots(int a, int b) { return sameKey(buffA.slots[a], buffB.slots[b]); }
+bool equalSlots(const Engine& e, int a, int b) { return sameKey(e.a.slots[a], e.b.slots[b]); }
 
-void setCandidate(int a, int b, int matches) {
-  buffA.syncAt = a;
-  buffB.syncAt = b;
-  buffA.matches = matches;
-  buffB.matches = matches;
+void setCandidate(Engine& e, int a, int b, int matches) {
+  e.sync.atA = a;
+  e.sync.atB = b;
+  e.sync.matches = matches;
 }
 
 bool fileDone(const LookAhead* buffer) { return buffer->atEof || buffer->used >= op.lookahead; }
 
-// Reads at most one line, file 1 first while its window holds no more than file 2's.
-void readNext() {
-  if (buffA.used < op.lookahead && (buffA.used <= buffB.used || buffB.atEof)) {
-    if (readLine(&buffA)) {
-      if (buffA.matches == 0) findSync(buffA.used - 1, 0);
-      return;
+// Reads at most one line, file 1 first while its window holds no more than
+// file 2's; returns the longest cut of what it read.
+int64_t readNext(Engine& e) {
+  LookAhead& a = e.a;
+  LookAhead& b = e.b;
+  // A read that found the end may still have cut the empty lines it passed over.
+  int64_t cutA = 0;
+  if (a.used < op.lookahead && (a.used <= b.used || b.atEof)) {
+    LineRead got = readLine(&a);
+    if (got.got) {
+      if (e.sync.matches == 0) findSync(e, a.used - 1, 0);
+      return got.longestCut;
     }
+    cutA = got.longestCut;
   }
-  if (buffB.used < op.lookahead && (buffB.used < buffA.used || buffA.atEof)) {
-    if (readLine(&buffB) && buffA.matches == 0) findSync(0, buffB.used - 1);
+  if (b.used < op.lookahead && (b.used < a.used || a.atEof)) {
+    LineRead got = readLine(&b);
+    if (got.got && e.sync.matches == 0) findSync(e, 0, b.used - 1);
+    return got.longestCut > cutA ? got.longestCut : cutA;
   }
+  return cutA;
 }
 
 }  // namespace
 
-int findSync(int a0, int b0) {
+int findSync(Engine& e, int a0, int b0) {
   // A search "from the newest line" of an empty window has nothing to look at.
   if (b0 < 0) b0 = 0;
   int a = a0 < 0 ? 0 : a0;
-  while (a < buffA.used) {
+  while (a < e.a.used) {
     bool rescan = false;
-    for (int b = b0; b < buffB.used; ++b) {
-      if (!equalSlots(a, b)) continue;
-      while (a > 0 && b > 0 && equalSlots(a - 1, b - 1)) {
+    for (int b = b0; b < e.b.used; ++b) {
+      if (!equalSlots(e, a, b)) continue;
+      while (a > 0 && b > 0 && equalSlots(e, a - 1, b - 1)) {
         --a;
         --b;
       }
       if (a == 0 && b == 0) {
         // Nothing differs before this pair: both lines are settled.
-        purgeLines(&buffA, 1);
-        purgeLines(&buffB, 1);
-        if (buffA.used == 0) ++a;
+        purgeLines(&e.a, 1);
+        purgeLines(&e.b, 1);
+        clearSync(&e.sync);
+        if (e.a.used == 0) ++a;
         rescan = true;
         break;
       }
-      setCandidate(a, b, 1);
-      dumpBuffers("initial resync");
+      setCandidate(e, a, b, 1);
+      dumpBuffers("initial resync", e);
       return 1;
     }
     if (!rescan) ++a;
   }
-  clearSync(&buffA);
-  clearSync(&buffB);
+  clearSync(&e.sync);
   return 0;
 }
 
-void verifySync() {
-  int j = buffA.syncAt + buffA.matches;
-  int i = buffB.syncAt + buffB.matches;
-  while (j < buffA.used && i < buffB.used && buffA.matches < op.resync) {
-    if (equalSlots(j, i)) {
-      setCandidate(buffA.syncAt, buffB.syncAt, buffA.matches + 1);
+void verifySync(Engine& e) {
+  int j = e.sync.atA + e.sync.matches;
+  int i = e.sync.atB + e.sync.matches;
+  while (j < e.a.used && i < e.b.used && e.sync.matches < op.resync) {
+    if (equalSlots(e, j, i)) {
+      ++e.sync.matches;
       ++j;
       ++i;
       continue;
     }
     hvr_debugln("CP: resync aborted in midstream! %c.%lu =/= %c.%lu", '1',
-                static_cast<unsigned long>(buffA.slots[j]->lineNum), '2',
-                static_cast<unsigned long>(buffB.slots[i]->lineNum));
-    if (buffA.matches > 1) dumpBuffers("");
-    if (!findSync(buffA.used - 1, 0) && !findSync(0, buffB.used - 1)) return;
-    j = buffA.syncAt + buffA.matches;
-    i = buffB.syncAt + buffB.matches;
+                static_cast<unsigned long>(e.a.slots[j]->lineNum), '2',
+                static_cast<unsigned long>(e.b.slots[i]->lineNum));
+    if (e.sync.matches > 1) dumpBuffers("", e);
+    if (!findSync(e, e.a.used - 1, 0) && !findSync(e, 0, e.b.used - 1)) return;
+    j = e.sync.atA + e.sync.matches;
+    i = e.sync.atB + e.sync.matches;
   }
 }
 
-int compareLoop() {
-  int blocks = 0;
+PairResult compareLoop(Engine& e) {
+  PairResult result = {0, 0, 0, 0};
+  auto report = [&] {
+    ReportedBlock shown = makeReport(e);
+    result.blocks += shown.made ? 1 : 0;
+    result.shownA += shown.linesA;
+    result.shownB += shown.linesB;
+  };
   for (;;) {
-    if (buffA.used == 0 && buffB.used == 0 && buffA.matches == 0) skipEqualLines();
-    readNext();
-    if (buffA.matches > 0) verifySync();
-    if (buffA.matches >= op.resync) {
-      blocks += makeReport();
-      if (op.stopAfter > 0 && blocks >= op.stopAfter) return blocks;
+    if (e.skipEqual && e.a.used == 0 && e.b.used == 0 && e.sync.matches == 0)
+      skipEqualLines(&e.a, &e.b);
+    int64_t cut = readNext(e);
+    if (cut > result.longestCut) result.longestCut = cut;
+    if (e.sync.matches > 0) verifySync(e);
+    if (e.sync.matches >= op.resync) {
+      report();
+      if (op.stopAfter > 0 && result.blocks >= op.stopAfter) return result;
     }
-    if (fileDone(&buffA) && fileDone(&buffB)) {
+    if (fileDone(&e.a) && fileDone(&e.b)) {
       hvr_debugln("CP: both files at an end");
-      if (buffA.used > 0 || buffB.used > 0) blocks += makeReport();
-      return blocks;
+      if (e.a.used > 0 || e.b.used > 0) report();
+      return result;
     }
   }
 }

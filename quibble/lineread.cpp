@@ -6,30 +6,14 @@
 #include "options.h"
 #include "swenvs.h"
 
-int pairTruncated = 0;
-int64_t maxChopped = 0;
-
 namespace {
 
-constexpr size_t blockSize = 64 * 1024;
-
-// What has been read from a file but not yet taken into lines.
-struct InputBlock {
-  unsigned char data[blockSize];
-  size_t pos;  // next byte to take
-  size_t end;  // bytes held
-  bool eof;    // the file has given everything
-};
-
-InputBlock inputA;
-InputBlock inputB;
-
-InputBlock* inputOf(const LookAhead* buffer) { return buffer == &buffB ? &inputB : &inputA; }
-
-// Refills an empty block; false at the end of the file. A read error ends the program.
-bool fill(InputBlock* in, LookAhead* buffer) {
+// Refills the window's empty read block; false at the end of the file. A read
+// error ends the program.
+bool fill(LookAhead* buffer) {
+  ReadBlock* in = &buffer->input;
   if (in->eof) return false;
-  size_t n = fread(in->data, 1, blockSize, buffer->file);
+  size_t n = fread(in->data, 1, ReadBlock::size, buffer->file);
   if (n == 0) {
     if (ferror(buffer->file))
       hvr_failure(KIND_FAILURE, EXIT_IOFAILURE, "read error in %s", buffer->name);
@@ -45,10 +29,11 @@ bool fill(InputBlock* in, LookAhead* buffer) {
 }
 
 // Reads one chunk of up to op.width bytes; returns the number read.
-size_t readChunk(InputBlock* in, LookAhead* buffer, unsigned char* dest) {
+size_t readChunk(LookAhead* buffer, unsigned char* dest) {
+  ReadBlock* in = &buffer->input;
   size_t want = static_cast<size_t>(op.width);
   size_t got = 0;
-  while (got < want && (in->pos < in->end || fill(in, buffer))) {
+  while (got < want && (in->pos < in->end || fill(buffer))) {
     size_t n = in->end - in->pos;
     if (n > want - got) n = want - got;
     memcpy(dest + got, in->data + in->pos, n);
@@ -60,11 +45,12 @@ size_t readChunk(InputBlock* in, LookAhead* buffer, unsigned char* dest) {
 
 // Reads one text line: stores its first op.width bytes and returns the
 // length of the whole line without its line feed, or -1 at the end of the file.
-int64_t readText(InputBlock* in, LookAhead* buffer, unsigned char* dest) {
+int64_t readText(LookAhead* buffer, unsigned char* dest) {
+  ReadBlock* in = &buffer->input;
   size_t width = static_cast<size_t>(op.width);
   size_t stored = 0;
   int64_t total = 0;
-  if (in->pos == in->end && !fill(in, buffer)) return -1;
+  if (in->pos == in->end && !fill(buffer)) return -1;
   for (;;) {
     const unsigned char* p = in->data + in->pos;
     size_t avail = in->end - in->pos;
@@ -82,7 +68,7 @@ int64_t readText(InputBlock* in, LookAhead* buffer, unsigned char* dest) {
       ++in->pos;
       break;
     }
-    if (!fill(in, buffer)) break;
+    if (!fill(buffer)) break;
   }
   return total;
 }
@@ -198,15 +184,12 @@ size_t wholeLines(const unsigned char* p, size_t n, uint32_t* lines) {
 
 }  // namespace
 
-bool equalSkipping = true;
-
-void skipEqualLines() {
-  if (!equalSkipping) return;
-  InputBlock* a = &inputA;
-  InputBlock* b = &inputB;
+void skipEqualLines(LookAhead* windowA, LookAhead* windowB) {
+  ReadBlock* a = &windowA->input;
+  ReadBlock* b = &windowB->input;
   for (;;) {
-    if (a->pos == a->end && !fill(a, &buffA)) return;
-    if (b->pos == b->end && !fill(b, &buffB)) return;
+    if (a->pos == a->end && !fill(windowA)) return;
+    if (b->pos == b->end && !fill(windowB)) return;
     size_t na = a->end - a->pos;
     size_t nb = b->end - b->pos;
     size_t n = na < nb ? na : nb;
@@ -223,47 +206,46 @@ void skipEqualLines() {
     if (lines == 0) return;
     a->pos += done;
     b->pos += done;
-    buffA.linesRead += lines;
-    buffB.linesRead += lines;
+    windowA->linesRead += lines;
+    windowB->linesRead += lines;
   }
 }
 
 void resetReader(LookAhead* buffer) {
-  InputBlock* in = inputOf(buffer);
+  ReadBlock* in = &buffer->input;
   in->pos = 0;
   in->end = 0;
   in->eof = buffer->file == nullptr;
 }
 
-int readLine(LookAhead* buffer) {
-  if (buffer->atEof) return 0;
-  InputBlock* in = inputOf(buffer);
+LineRead readLine(LookAhead* buffer) {
+  LineRead result = {false, 0};
+  if (buffer->atEof) return result;
   LineRecord* r = buffer->slots[buffer->used];
   if (op.binary) {
-    size_t n = readChunk(in, buffer, r->text);
+    size_t n = readChunk(buffer, r->text);
     if (n == 0) {
       buffer->atEof = 1;
-      return 0;
+      return result;
     }
     ++buffer->linesRead;
     r->textLen = static_cast<int>(n);
   } else {
     for (;;) {
-      int64_t total = readText(in, buffer, r->text);
+      int64_t total = readText(buffer, r->text);
       if (total < 0) {
         buffer->atEof = 1;
-        return 0;
+        return result;
       }
       ++buffer->linesRead;
       int64_t len = total;
       if (total > op.width) {
         int64_t cut = total - op.width;
         len = op.width;
-        pairTruncated = 1;
         hvr_warning(0, "%s line %lu: last %lld char%s chopped", buffer->name,
                     static_cast<unsigned long>(buffer->linesRead), static_cast<long long>(cut),
                     cut == 1 ? "" : "s");
-        if (cut > maxChopped) maxChopped = cut;
+        if (cut > result.longestCut) result.longestCut = cut;
       }
       while (len > 0 && isWhiteByte(r->text[len - 1])) --len;
       r->text[len] = '\0';
@@ -281,5 +263,6 @@ int readLine(LookAhead* buffer) {
   }
   r->lineNum = buffer->linesRead;
   ++buffer->used;
-  return 1;
+  result.got = true;
+  return result;
 }

@@ -5,26 +5,25 @@
 
 #include "quibble_line.h"
 
-// Set when a line of the current pair was cut at the width; cleared per pair.
-extern int pairTruncated;
-// The most characters cut from one line anywhere in the run; never cleared.
-extern int64_t maxChopped;
+// What one readLine call did.
+struct LineRead {
+  bool got;            // a line (or chunk) went into the window
+  int64_t longestCut;  // the most characters cut at the width from one line read; 0: none
+};
 
 // Forgets what was buffered from the buffer's previous file (openBuffer calls it).
 void resetReader(LookAhead* buffer);
 
-// Puts the next line (or chunk) into slot used and returns 1, or sets atEof
-// and returns 0. A read error ends the program.
-int readLine(LookAhead* buffer);
+// Puts the next line (or chunk) into slot used, or sets atEof. Under /E the
+// empty lines it passes over count in the longest cut too. A read error ends
+// the program.
+LineRead readLine(LookAhead* buffer);
 
 // Takes lines (or chunks) that are byte for byte the same in both files, at
 // the same place, straight from the read blocks, as the line-by-line path
 // would read and consume them in step: both windows must be empty and no
 // candidate pending. Lines that the width would cut are left to readLine.
-void skipEqualLines();
-
-// Off: every line goes through readLine (the reference path for the tests).
-extern bool equalSkipping;
+void skipEqualLines(LookAhead* windowA, LookAhead* windowB);
 
 // Character classes of the massaging: no locale is used.
 inline bool isWhiteByte(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }

@@ -2,11 +2,11 @@
 #include "quibble.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "compare.h"
 #include "options.h"
 #include "quibble_file.h"
-#include "quibble_line.h"
 #include "swenvs.h"
 
 namespace {
@@ -17,29 +17,45 @@ const char* const notice = "text and binary file compare";
 const char* const buildDate = __DATE__;
 const char* const buildTime = __TIME__;
 
-void allocateBuffers() {
+// Gives a window its id and an empty slot array for op.lookahead records;
+// false when the array cannot be had.
+bool makeWindow(LookAhead* window, char id) {
   size_t n = static_cast<size_t>(op.lookahead);
-  buffA.slots = static_cast<LineRecord**>(calloc(n, sizeof(LineRecord*)));
-  buffB.slots = static_cast<LineRecord**>(calloc(n, sizeof(LineRecord*)));
-  if (buffA.slots == nullptr || buffB.slots == nullptr)
-    hvr_nomem("quibble", __LINE__, "can't allocate look-ahead buffers");
-  if (op.lookahead > 4999) hvr_warning(1, "allocating look-ahead buffers; this may take a while");
-  for (int i = 0; i < op.lookahead; ++i) {
-    buffA.slots[i] = newLineRecord(i);
-    buffB.slots[i] = newLineRecord(i);
-  }
-  buffA.id = '1';
-  buffB.id = '2';
-}
-
-void freeBuffers() {
-  for (int i = 0; i < op.lookahead; ++i) {
-    freeLineRecord(buffA.slots[i]);
-    freeLineRecord(buffB.slots[i]);
-  }
+  window->id = id;
+  window->used = 0;
+  window->capacity = 0;
+  window->slots = static_cast<LineRecord**>(calloc(n, sizeof(LineRecord*)));
+  return window->slots != nullptr;
 }
 
 }  // namespace
+
+void allocateBuffers(Engine* engine) {
+  resetRecordSize();
+  bool madeA = makeWindow(&engine->a, '1');
+  bool madeB = makeWindow(&engine->b, '2');
+  if (!madeA || !madeB) hvr_nomem("quibble", __LINE__, "can't allocate look-ahead buffers");
+  if (op.lookahead > 4999) hvr_warning(1, "allocating look-ahead buffers; this may take a while");
+  for (int i = 0; i < op.lookahead; ++i) {
+    engine->a.slots[i] = newLineRecord(i);
+    ++engine->a.capacity;
+    engine->b.slots[i] = newLineRecord(i);
+    ++engine->b.capacity;
+  }
+  clearSync(&engine->sync);
+  engine->skipEqual = true;
+  engine->longestCut = 0;
+}
+
+void freeBuffers(Engine* engine) {
+  for (LookAhead* window : {&engine->a, &engine->b}) {
+    for (int i = 0; i < window->capacity; ++i) freeLineRecord(window->slots[i]);
+    free(window->slots);
+    window->slots = nullptr;
+    window->capacity = 0;
+    window->used = 0;
+  }
+}
 
 int quibbleMain(int argc, char** argv) {
   hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", notice);
@@ -63,12 +79,12 @@ int quibbleMain(int argc, char** argv) {
     dumpFileSpecs(plan);
   }
   fixSameKey();
-  allocateBuffers();
+  allocateBuffers(&quibbleEngine);
 
   int differed = compareSpecs(plan);
   int code = differed ? op.exitIfDiff : op.exitIfSame;
-  reportTruncation();
-  freeBuffers();
+  reportTruncation(quibbleEngine.longestCut);
+  freeBuffers(&quibbleEngine);
   freeFileSpecs(specs);
   return hvr_finish(code);  // or a failure, when the report was lost
 }

@@ -9,9 +9,6 @@
 #include "swenvs.h"
 #include "sysdep.h"
 
-LookAhead buffA;
-LookAhead buffB;
-
 namespace {
 
 size_t textArea = 0;    // bytes of the text area of every record
@@ -82,11 +79,9 @@ void copyLineRecord(LineRecord* dest, const LineRecord* src) {
 }
 
 void openBuffer(LookAhead* buffer, const char* path) {
-  clearSync(buffer);
   buffer->atEof = 0;
   buffer->used = 0;
   buffer->linesRead = 0;
-  buffer->linesReported = 0;
   buffer->name = path;
   buffer->file = hvr_sys->isStdin(path) ? hvr_sys->openStdin() : hvr_sys->openRead(path);
   // Lines are cut from a block buffer of our own: the stream needs none.
@@ -94,32 +89,35 @@ void openBuffer(LookAhead* buffer, const char* path) {
   resetReader(buffer);
 }
 
-void clearSync(LookAhead* buffer) {
-  buffer->syncAt = -1;
-  buffer->matches = 0;
+void clearSync(Resync* sync) {
+  sync->atA = -1;
+  sync->atB = -1;
+  sync->matches = 0;
 }
 
-int eod(const LookAhead* buffer) {
-  return buffer->matches >= op.resync ? buffer->syncAt : buffer->used;
+int eod(const LookAhead* buffer, int syncAt, int matches) {
+  return matches >= op.resync ? syncAt : buffer->used;
+}
+
+int settledLines(const LookAhead* buffer, int syncAt) {
+  return syncAt == -1 ? buffer->used : syncAt + op.resync;
 }
 
 void purgeLines(LookAhead* buffer, int count) {
-  if (count < 1) count = buffer->syncAt == -1 ? buffer->used : buffer->syncAt + op.resync;
   if (count > buffer->used) count = buffer->used;
   for (int i = count; i < buffer->used; ++i)
     copyLineRecord(buffer->slots[i - count], buffer->slots[i]);
   buffer->used -= count;
-  clearSync(buffer);
 }
 
-void dumpBuffer(const char* label, const LookAhead* buffer) {
+void dumpBuffer(const char* label, const LookAhead* buffer, int syncAt, int matches) {
   const char* name = hvr_progname();
-  if (buffer->syncAt == -1)
-    hvr_debug("%s CP: %s used %d, eod %d, no sync", name, label, buffer->used, eod(buffer));
+  int end = eod(buffer, syncAt, matches);
+  if (syncAt == -1)
+    hvr_debug("%s CP: %s used %d, eod %d, no sync", name, label, buffer->used, end);
   else
     hvr_debug("%s CP: %s used %d, eod %d, syncAt %d(%lu), matches %d", name, label, buffer->used,
-              eod(buffer), buffer->syncAt,
-              static_cast<unsigned long>(buffer->slots[buffer->syncAt]->lineNum), buffer->matches);
+              end, syncAt, static_cast<unsigned long>(buffer->slots[syncAt]->lineNum), matches);
   if (buffer->atEof) hvr_debug(", at EOF");
   if (buffer->used > 0) {
     hvr_debug(", line #s");
@@ -129,9 +127,9 @@ void dumpBuffer(const char* label, const LookAhead* buffer) {
   hvr_debug("\n");
 }
 
-void dumpBuffers(const char* title) {
+void dumpBuffers(const char* title, const Engine& engine) {
   if (!op.debug) return;
   if (title[0] != '\0') hvr_debugln("CP: %s", title);
-  dumpBuffer("buffA", &buffA);
-  dumpBuffer("buffB", &buffB);
+  dumpBuffer("buffA", &engine.a, engine.sync.atA, engine.sync.matches);
+  dumpBuffer("buffB", &engine.b, engine.sync.atB, engine.sync.matches);
 }

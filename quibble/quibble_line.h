@@ -1,6 +1,7 @@
-// Line records and the two look-ahead windows.
+// Line records, the look-ahead windows and the engine state of a pair.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,22 +16,45 @@ struct LineRecord {
   int textLen;          // text bytes
 };
 
-// The window of one file of the pair: lines read but not yet settled.
-struct LookAhead {
-  char id;                 // '1' or '2'
-  FILE* file;              // the open file of the current pair
-  const char* name;        // the path as handed to openBuffer, borrowed
-  int atEof;               // the file has no more lines
-  uint32_t linesRead;      // lines (chunks) read in this pair, skipped ones included
-  uint32_t linesReported;  // lines shown in difference blocks in this pair
-  int used;                // slots that hold lines
-  int syncAt;              // slot of the candidate resync run, or -1
-  int matches;             // consecutive equal pairs from syncAt
-  LineRecord** slots;      // op.lookahead records, owned for the whole run
+// What has been read from a window's file but not yet taken into lines.
+struct ReadBlock {
+  static constexpr size_t size = 64 * 1024;
+  unsigned char data[size];
+  size_t pos;  // next byte to take
+  size_t end;  // bytes held
+  bool eof;    // the file has given everything
 };
 
-extern LookAhead buffA;
-extern LookAhead buffB;
+// The window of one file of the pair: lines read but not yet settled.
+struct LookAhead {
+  char id;             // '1' or '2'
+  FILE* file;          // the open file of the current pair
+  const char* name;    // the path as handed to openBuffer, borrowed
+  int atEof;           // the file has no more lines
+  uint32_t linesRead;  // lines (chunks) read in this pair, skipped ones included
+  int used;            // slots that hold lines
+  int capacity;        // records in slots
+  LineRecord** slots;  // records owned for the whole run
+  ReadBlock input;     // the file's bytes not yet taken into lines
+};
+
+// The candidate run that may end a difference block: slot atA of file 1's
+// window and slot atB of file 2's start matches equal pairs in a row.
+struct Resync {
+  int atA;      // -1 when there is no candidate
+  int atB;      // -1 when there is no candidate
+  int matches;  // 0 when there is no candidate
+};
+
+// The compare engine of the run: the two windows of the pair, the candidate
+// between them, and what the run keeps from pair to pair.
+struct Engine {
+  LookAhead a;         // file 1's window
+  LookAhead b;         // file 2's window
+  Resync sync;         // the candidate of the current pair
+  bool skipEqual;      // off: every line goes through readLine (the tests' reference path)
+  int64_t longestCut;  // the most characters cut from one line in the run so far
+};
 
 // True when the two keys are equal byte for byte (lengths first, so most
 // unequal lines cost one comparison).
@@ -46,25 +70,29 @@ LineRecord* newLineRecord(int slotIndex);
 void freeLineRecord(LineRecord* record);
 
 // Forgets the record size of the run, so that the next newLineRecord fixes it
-// anew from the options (the unit tests build records for several settings).
+// anew from the options.
 void resetRecordSize();
 
 // Copies the used part of a record into another and aims its pointers at its own areas.
 void copyLineRecord(LineRecord* dest, const LineRecord* src);
 
-// Resets a buffer for a new pair and opens its file (file is null on failure).
+// Resets a window for a new pair and opens its file (file is null on failure).
 void openBuffer(LookAhead* buffer, const char* path);
 
-void clearSync(LookAhead* buffer);
+void clearSync(Resync* sync);
 
-// The end of the current difference block: syncAt once the run is confirmed,
-// else every line in the window.
-int eod(const LookAhead* buffer);
+// The end of the current difference block in a window whose candidate run
+// starts at slot syncAt: syncAt once the run is confirmed, else every line in
+// the window.
+int eod(const LookAhead* buffer, int syncAt, int matches);
 
-// Drops count lines from the front; count < 1 means the block and its
-// confirmed resynchronising run.
+// The lines of a window that a report settles: the block and its confirmed
+// run, or every line when there is no candidate.
+int settledLines(const LookAhead* buffer, int syncAt);
+
+// Drops count lines from the front (at most every line held).
 void purgeLines(LookAhead* buffer, int count);
 
-// Buffer states in the debug log.
-void dumpBuffer(const char* label, const LookAhead* buffer);
-void dumpBuffers(const char* title);
+// Window states in the debug log.
+void dumpBuffer(const char* label, const LookAhead* buffer, int syncAt, int matches);
+void dumpBuffers(const char* title, const Engine& engine);

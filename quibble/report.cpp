@@ -25,18 +25,18 @@ void range(const LookAhead* buffer, int n) {
 }
 
 // The UNIX-style header: "NaM", "NdM" or "NcM" with ranges.
-void unixHeader(int nA, int nB) {
+void unixHeader(const Engine& e, int nA, int nB) {
   if (nA == 0) {
-    printf(op.lineNumFmt, before(&buffA));
-    printf(op.lineNumFmtC, 'a', numAt(&buffB, 0));
-    if (nB > 1) printf(op.lineNumFmtC, ',', numAt(&buffB, nB - 1));
+    printf(op.lineNumFmt, before(&e.a));
+    printf(op.lineNumFmtC, 'a', numAt(&e.b, 0));
+    if (nB > 1) printf(op.lineNumFmtC, ',', numAt(&e.b, nB - 1));
   } else if (nB == 0) {
-    range(&buffA, nA);
-    printf(op.lineNumFmtC, 'd', before(&buffB));
+    range(&e.a, nA);
+    printf(op.lineNumFmtC, 'd', before(&e.b));
   } else {
-    range(&buffA, nA);
-    printf(op.lineNumFmtC, 'c', numAt(&buffB, 0));
-    if (nB > 1) printf(op.lineNumFmtC, ',', numAt(&buffB, nB - 1));
+    range(&e.a, nA);
+    printf(op.lineNumFmtC, 'c', numAt(&e.b, 0));
+    if (nB > 1) printf(op.lineNumFmtC, ',', numAt(&e.b, nB - 1));
   }
   fputc('\n', stdout);
 }
@@ -81,31 +81,37 @@ void showLine(const LineRecord* record, char id) {
   }
 }
 
-void showBlock(LookAhead* buffer) {
-  int n = eod(buffer);
-  for (int i = 0; i < n; ++i) showLine(buffer->slots[i], buffer->id);
-  buffer->linesReported += static_cast<uint32_t>(n);
+void showBlock(const LookAhead* buffer, int count) {
+  for (int i = 0; i < count; ++i) showLine(buffer->slots[i], buffer->id);
 }
 
-int makeReport() {
-  dumpBuffers("about to make report");
-  int nA = eod(&buffA);
-  int nB = eod(&buffB);
-  if (nA == 0 && nB == 0) return 0;
+ReportedBlock makeReport(Engine& e) {
+  dumpBuffers("about to make report", e);
+  int nA = eod(&e.a, e.sync.atA, e.sync.matches);
+  int nB = eod(&e.b, e.sync.atB, e.sync.matches);
+  ReportedBlock shown = {false, 0, 0};
+  if (nA == 0 && nB == 0) return shown;
+  shown.made = true;
+  int settledA = settledLines(&e.a, e.sync.atA);
+  int settledB = settledLines(&e.b, e.sync.atB);
   if (op.quiet >= 3) {
-    purgeLines(&buffA, 0);
-    purgeLines(&buffB, 0);
-    return 1;
+    purgeLines(&e.a, settledA);
+    purgeLines(&e.b, settledB);
+    clearSync(&e.sync);
+    return shown;
   }
   if (op.unixStyle)
-    unixHeader(nA, nB);
+    unixHeader(e, nA, nB);
   else if (op.quiet < 2)
     fputc('\n', stdout);
-  showBlock(&buffA);
-  purgeLines(&buffA, 0);
+  showBlock(&e.a, nA);
+  purgeLines(&e.a, settledA);
   if (op.unixStyle && nA > 0 && nB > 0) fputs("---\n", stdout);
-  showBlock(&buffB);
-  purgeLines(&buffB, 0);
-  dumpBuffers("finished post-report purge");
-  return 1;
+  showBlock(&e.b, nB);
+  purgeLines(&e.b, settledB);
+  clearSync(&e.sync);
+  shown.linesA = static_cast<uint32_t>(nA);
+  shown.linesB = static_cast<uint32_t>(nB);
+  dumpBuffers("finished post-report purge", e);
+  return shown;
 }

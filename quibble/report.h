@@ -1,14 +1,23 @@
 // The difference report: one block of lines from both windows.
 #pragma once
 
+#include <cstdint>
+
 #include "quibble_line.h"
 
-// Writes (or at /Q3 only drops) the block at the front of both windows;
-// returns 1, or 0 when both parts are empty.
-int makeReport();
+// What makeReport settled.
+struct ReportedBlock {
+  bool made;        // a block was made: false when both parts were empty
+  uint32_t linesA;  // lines of file 1 shown (none at /Q3)
+  uint32_t linesB;  // lines of file 2 shown (none at /Q3)
+};
 
-// Writes slots 0 to eod - 1 of the buffer and counts them as reported.
-void showBlock(LookAhead* buffer);
+// Writes (or at /Q3 only drops) the block at the front of both windows, with
+// the candidate run that ends it.
+ReportedBlock makeReport(Engine& engine);
+
+// Writes the first count lines of the window.
+void showBlock(const LookAhead* buffer, int count);
 
 // Writes one line with its prefix.
 void showLine(const LineRecord* record, char id);

@@ -88,7 +88,7 @@ def checker(changes, suppressed, log_file):
 
 
 def settings(name, opts, changes=None, warnings="", logo=True, suppressed=(), env=None,
-             platforms=("posix", "win"), debug=("{O}D-",), log_file=None):
+             platforms=("posix", "win"), debug=("{O}D-",), log_file=None, timeout=60):
     """The options, then a log on standard output (or into log_file), then two
     missing files. With subdirectories on, the compare is a multiple one: the
     second spec is then a directory that need not exist, the first matches
@@ -97,7 +97,8 @@ def settings(name, opts, changes=None, warnings="", logo=True, suppressed=(), en
     specs, tail, code = (["x", "y{S}"], "", 0) if subdirs else (["x", "y"], MISSING, 254)
     return case(name, args=list(opts) + list(debug) + specs, env=env,
                 stdout="{~.*~}", stderr=warnings + ("{LOGO}\n" if logo else "") + tail,
-                code=code, platforms=platforms, check=checker(changes or {}, suppressed, log_file))
+                code=code, platforms=platforms, check=checker(changes or {}, suppressed, log_file),
+                timeout=timeout)
 
 
 def warned(text):
@@ -162,9 +163,16 @@ CASES = [
              {"W": MORE + "({O}W80) only the first 80 characters of each line are compared",
               "B": ON["B"]}),
     # A 32-bit process cannot hold records of this width (see cases_quibble_engine_log).
+    # 200 records of 2 GiB each: natively only address space, never touched,
+    # but the address sanitizer marks each record's shadow and the leak check
+    # scans every live record to its end (minutes in the sanitizer build).
+    # The look-ahead holds 200 records of 2 GiB, address space only. Under the
+    # sanitizers marking them takes tens of seconds, and a leak check, which
+    # reads every live record to its end, minutes: that run leaves it out.
     settings("the widest width", ["{O}W2147483644"],
              {"W": MORE + "({O}W2147483644) only the first 2147483644 characters of each line"
-              " are compared"}, platforms=("posix",)),
+              " are compared"}, platforms=("posix",), timeout=180,
+             env={"ASAN_OPTIONS": "detect_leaks=0:abort_on_error=0"}),
     settings("look-ahead and resync", ["{O}L50,3"], look(50, 3)),
     settings("resync alone", ["{O}L,1"], look(100, 1)),
     settings("the smallest look-ahead above resync", ["{O}L4,2"], look(4, 2)),

@@ -36,7 +36,7 @@ def beyond_4gib(folder, plat):
 TEN = "".join("%d\n" % i for i in range(1, 11))
 
 CASES = [
-    # The worked example: one changed line in the middle.
+    # One changed line between equal ones: a block of one line from each file.
     case("traditional style at /Q0", args=["old.txt", "new.txt"], files=FILES,
          stdout=HEAD + "\n1.2>b\n2.2>x\n" + TIME5 + DIFF11, stderr=LOGO),
     case("traditional style at /Q1", args=["{O}Q1", "old.txt", "new.txt"], files=FILES,

@@ -215,10 +215,27 @@ size_t indexOf(const std::vector<fuzz::RefLine>& ref, uint32_t num) {
   return i;
 }
 
-void checkReport(const std::vector<Block>& blocks, const fuzz::RefFile& refA,
-                 const fuzz::RefFile& refB, bool complete) {
-  const std::vector<fuzz::RefLine> a = readPart(refA, buffA.linesRead);
-  const std::vector<fuzz::RefLine> b = readPart(refB, buffB.linesRead);
+// The line counts of the verdict "significantly different (A+B lines in ...)",
+// the report's last line; 0 and 0 when the report ends with another verdict.
+void verdictCounts(const std::string& report, uint32_t* a, uint32_t* b) {
+  static const std::string head = "** The files are significantly different (";
+  *a = *b = 0;
+  size_t last = report.size() < 2 ? 0 : report.rfind('\n', report.size() - 2);
+  last = last == std::string::npos ? 0 : last + 1;
+  if (report.compare(last, head.size(), head) != 0) return;
+  unsigned long na = 0;
+  unsigned long nb = 0;
+  FUZZ_CHECK(sscanf(report.c_str() + last + head.size(), "%lu+%lu", &na, &nb) == 2);
+  *a = static_cast<uint32_t>(na);
+  *b = static_cast<uint32_t>(nb);
+}
+
+void checkReport(const std::string& text, const std::vector<Block>& blocks,
+                 const fuzz::RefFile& refA, const fuzz::RefFile& refB, bool complete) {
+  const LookAhead& windowA = quibbleEngine.a;
+  const LookAhead& windowB = quibbleEngine.b;
+  const std::vector<fuzz::RefLine> a = readPart(refA, windowA.linesRead);
+  const std::vector<fuzz::RefLine> b = readPart(refB, windowB.linesRead);
   size_t pA = 0;
   size_t pB = 0;
   uint32_t shownA = 0;
@@ -238,14 +255,18 @@ void checkReport(const std::vector<Block>& blocks, const fuzz::RefFile& refA,
     if (gapA != SIZE_MAX && gapB != SIZE_MAX) FUZZ_CHECK(gapA == gapB);
     consumeEqual(a, &pA, b, &pB, gapA != SIZE_MAX ? gapA : gapB);
     // An empty part is placed after the last line settled and before the next one.
-    checkBefore(block.beforeA, a, pA, buffA.linesRead);
-    checkBefore(block.beforeB, b, pB, buffB.linesRead);
+    checkBefore(block.beforeA, a, pA, windowA.linesRead);
+    checkBefore(block.beforeB, b, pB, windowB.linesRead);
     takeShown(partA, a, &pA);
     takeShown(partB, b, &pB);
     shownA += static_cast<uint32_t>(partA.size());
     shownB += static_cast<uint32_t>(partB.size());
   }
-  FUZZ_CHECK(shownA == buffA.linesReported && shownB == buffB.linesReported);
+  // The verdict counts the lines the blocks show.
+  uint32_t countA = 0;
+  uint32_t countB = 0;
+  verdictCounts(text, &countA, &countB);
+  FUZZ_CHECK(shownA == countA && shownB == countB);
   if (!complete) return;
   // Nothing read is left over: what follows the last block pairs off to the end.
   FUZZ_CHECK(a.size() - pA == b.size() - pB);
@@ -284,7 +305,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   op.width = width;
   if (!fuzz::checkedOptions()) return fuzz::REFUSED;
   fixSameKey();
-  fuzz::makeWindows(look);
+  const Engine& engine = makeWindows();
+  const LookAhead& windowA = engine.a;
+  const LookAhead& windowB = engine.b;
 
   fuzz::writeScratch("compare1.in", data, lenA);
   fuzz::writeScratch("compare2.in", data + lenA, size - lenA);
@@ -306,26 +329,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fclose(report);
 
   FUZZ_CHECK(blocks >= 0);
-  FUZZ_CHECK(buffA.file == nullptr && buffB.file == nullptr);
+  FUZZ_CHECK(windowA.file == nullptr && windowB.file == nullptr);
   const bool stopped = op.stopAfter > 0 && blocks >= op.stopAfter;
   if (!stopped) {
     // The loop ended with both files at an end, or with both windows full
     // and their lines in a last block.
-    FUZZ_CHECK(buffA.atEof || buffB.atEof || blocks > 0);
-    if (buffA.atEof) FUZZ_CHECK(buffA.linesRead == refA.total);
-    if (buffB.atEof) FUZZ_CHECK(buffB.linesRead == refB.total);
+    FUZZ_CHECK(windowA.atEof || windowB.atEof || blocks > 0);
+    if (windowA.atEof) FUZZ_CHECK(windowA.linesRead == refA.total);
+    if (windowB.atEof) FUZZ_CHECK(windowB.linesRead == refB.total);
   }
-  FUZZ_CHECK(buffA.linesRead <= refA.total && buffB.linesRead <= refB.total);
-  if (buffA.atEof && buffB.atEof && !stopped)
-    FUZZ_CHECK((pairTruncated != 0) == (refA.truncated || refB.truncated));
+  FUZZ_CHECK(windowA.linesRead <= refA.total && windowB.linesRead <= refB.total);
+  // The engine keeps the longest cut of the run: here of this pair alone.
+  const int64_t longestRef = refA.longestCut > refB.longestCut ? refA.longestCut : refB.longestCut;
+  FUZZ_CHECK(engine.longestCut >= 0 && engine.longestCut <= longestRef);
+  if (windowA.atEof && windowB.atEof && !stopped) FUZZ_CHECK(engine.longestCut == longestRef);
   if (op.quiet >= 3) {
-    FUZZ_CHECK(buffA.linesReported == 0 && buffB.linesReported == 0);
-    FUZZ_CHECK(text == std::string(blocks > 0 ? "different" : verdictText()) +
+    FUZZ_CHECK(text == std::string(blocks > 0 ? "different" : verdictText(engine.longestCut > 0)) +
                            ": compare1.in and compare2.in\n");
   } else if (op.quiet < 2) {
     const std::vector<Block> shown = op.unixStyle ? parseUnixReport(text) : parseReport(text);
     FUZZ_CHECK(static_cast<int>(shown.size()) == blocks);
-    checkReport(shown, refA, refB, !stopped);
+    checkReport(text, shown, refA, refB, !stopped);
   }
   // Identical bytes make no block.
   if (lenA == size - lenA && memcmp(data, data + lenA, lenA) == 0) FUZZ_CHECK(blocks == 0);

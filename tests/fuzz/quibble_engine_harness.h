@@ -1,5 +1,5 @@
 // What the quibble engine targets share: options taken from the first input
-// bytes, the records of both windows, scratch files, and a reference reading
+// bytes, the windows (../quibble_windows.h), scratch files, and a reference reading
 // of a file that follows the rules of line input on its own (it shares no code
 // with the engine), so that every record read can be checked against it.
 #pragma once
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../quibble_windows.h"
 #include "lineread.h"
 #include "options.h"
 #include "quibble_harness.h"
@@ -31,29 +32,6 @@ inline bool checkedOptions() {
     return false;
   }
   return true;
-}
-
-// Creates the records of both windows for the final options, releasing the
-// ones of the previous input. Only `slots` records are made per window.
-inline void makeWindows(int slots) {
-  static int made = 0;
-  for (int i = 0; i < made; ++i) {
-    freeLineRecord(buffA.slots[i]);
-    freeLineRecord(buffB.slots[i]);
-  }
-  free(buffA.slots);
-  free(buffB.slots);
-  resetRecordSize();
-  buffA.slots = static_cast<LineRecord**>(calloc(static_cast<size_t>(slots), sizeof(LineRecord*)));
-  buffB.slots = static_cast<LineRecord**>(calloc(static_cast<size_t>(slots), sizeof(LineRecord*)));
-  if (buffA.slots == nullptr || buffB.slots == nullptr) abort();
-  for (int i = 0; i < slots; ++i) {
-    buffA.slots[i] = newLineRecord(i);
-    buffB.slots[i] = newLineRecord(i);
-  }
-  made = slots;
-  buffA.id = '1';
-  buffB.id = '2';
 }
 
 // Writes bytes to a file of the working folder (the target's scratch folder).

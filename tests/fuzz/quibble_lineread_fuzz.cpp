@@ -28,27 +28,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   op.resync = 1;
   if (!fuzz::checkedOptions()) return fuzz::REFUSED;
   FUZZ_CHECK(op.width == width);
-  fuzz::makeWindows(1);
+  LookAhead& window = makeWindows().a;
 
   const fuzz::RefFile ref = fuzz::refRead(data, size);
   fuzz::writeScratch("lineread.in", data, size);
-  pairTruncated = 0;
-  openBuffer(&buffA, "lineread.in");
-  FUZZ_CHECK(buffA.file != nullptr);
+  openBuffer(&window, "lineread.in");
+  FUZZ_CHECK(window.file != nullptr);
 
   // Where the areas lie in the record: the text area right behind it, the
   // key area (when there is one) right behind the text area.
-  LineRecord* r = buffA.slots[0];
+  LineRecord* r = window.slots[0];
   const bool keyArea = (op.collapseBlanks || op.ignoreCase) && !op.showMassaged;
   const size_t textArea = op.binary ? static_cast<size_t>(width) : static_cast<size_t>(width) + 2;
   const int keyRoom = keyArea ? (op.binary ? width : width + 1) : static_cast<int>(textArea);
 
   size_t seen = 0;
   uint32_t lastNum = 0;
+  int64_t longestCut = 0;
   for (;;) {
-    buffA.used = 0;
-    if (!readLine(&buffA)) break;
-    FUZZ_CHECK(buffA.used == 1);
+    window.used = 0;
+    LineRead got = readLine(&window);
+    FUZZ_CHECK(got.longestCut >= 0 && got.longestCut <= ref.longestCut);
+    if (got.longestCut > longestCut) longestCut = got.longestCut;
+    if (!got.got) break;
+    FUZZ_CHECK(window.used == 1);
     FUZZ_CHECK(seen < ref.lines.size());
     const fuzz::RefLine& want = ref.lines[seen++];
     FUZZ_CHECK(r->text == reinterpret_cast<unsigned char*>(r + 1));
@@ -57,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(r->keyLen >= 0 && r->keyLen <= r->textLen && r->keyLen <= keyRoom);
     FUZZ_CHECK(r->lineNum > lastNum && r->lineNum == want.lineNum);
     lastNum = r->lineNum;
-    FUZZ_CHECK(r->lineNum <= buffA.linesRead);
+    FUZZ_CHECK(r->lineNum <= window.linesRead);
     FUZZ_CHECK(static_cast<size_t>(r->textLen) == want.text.size());
     FUZZ_CHECK(memcmp(r->text, want.text.data(), want.text.size()) == 0);
     FUZZ_CHECK(static_cast<size_t>(r->keyLen) == want.key.size());
@@ -75,13 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   FUZZ_CHECK(seen == ref.lines.size());
-  FUZZ_CHECK(buffA.atEof && buffA.linesRead == ref.total);
-  FUZZ_CHECK((pairTruncated != 0) == ref.truncated);
-  FUZZ_CHECK(maxChopped >= ref.longestCut);
+  FUZZ_CHECK(window.atEof && window.linesRead == ref.total);
+  FUZZ_CHECK((longestCut > 0) == ref.truncated);
+  FUZZ_CHECK(longestCut == ref.longestCut);
   // The end stays the end.
-  buffA.used = 0;
-  FUZZ_CHECK(readLine(&buffA) == 0 && buffA.linesRead == ref.total);
-  fclose(buffA.file);
-  buffA.file = nullptr;
+  window.used = 0;
+  LineRead after = readLine(&window);
+  FUZZ_CHECK(!after.got && after.longestCut == 0 && window.linesRead == ref.total);
+  fclose(window.file);
+  window.file = nullptr;
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "compare.h"
 #include "quibble_engine_helpers.h"
+#include "sysdep.h"
 
 using namespace engine_test;
 
@@ -96,6 +97,45 @@ TEST(CompareFiles, NewerSecondLeavesAPairWithAMissingFileInOrder) {
                          missing + "') = -1\n" + "quibble CF:     bypassed: other file '" +
                          missing + "' not found\n";
   EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+// The verdict of a pair holds the cuts of that pair alone; the closing
+// warning takes the longest cut of the whole run.
+TEST(CompareFiles, CutLinesMarkTheirPairAndTheRunKeepsTheLongestCut) {
+  const std::string W = std::string(1, hvr_sys->optChar()) + "W";
+  struct {
+    const char* switches;
+    std::string a, b;
+    std::string verdict;
+  } pairs[] = {
+      {"", "s\n" + std::string(40, 'x') + "\n", "s\n" + std::string(40, 'x') + "\n",
+       "effectively identical within the " + W + " width"},
+      {"", std::string(20, 'x') + "\n", std::string(20, 'x') + "\n",
+       "effectively identical within the " + W + " width"},
+      {"", "a\n", "a\n", "identical"},
+      // Under /E an over-long blank line at the end is cut, then dropped.
+      {"E", "a\n" + std::string(14, ' ') + "\n", "a\n",
+       "effectively identical for the options and " + W + " width"},
+  };
+  useOptions("", 10);
+  makeWindows();
+  hvr_setquiet(1);
+  for (const auto& p : pairs) {
+    op.ignoreEmpty = p.switches[0] == 'E';
+    op.quiet = 1;
+    std::string a = writeFile("cut1.txt", p.a);
+    std::string b = writeFile("cut2.txt", p.b);
+    Written w = capture([&] { return compareFiles(a.c_str(), b.c_str(), 1); });
+    EXPECT_EQ(w.result, 0);
+    EXPECT_NE(w.out.find("** The files are " + p.verdict + ".\n"), std::string::npos) << w.out;
+  }
+  EXPECT_EQ(quibbleEngine.longestCut, 30);
+  Written w = capture([&] {
+    reportTruncation(quibbleEngine.longestCut);
+    return 0;
+  });
+  EXPECT_EQ(w.err, "\nquibble warning: lines were truncated -- use " + W +
+                       "40 for complete comparison\n\n");
 }
 
 }  // namespace

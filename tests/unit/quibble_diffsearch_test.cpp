@@ -22,12 +22,18 @@ void windows(const std::string& a, const std::string& b, int look = 100, int res
   putLines(&buffB, b);
 }
 
+Resync& sync = quibbleEngine.sync;
+
+void setCandidate(int a, int b, int matches) { sync = {a, b, matches}; }
+
 void expectCandidate(int a, int b, int matches) {
-  EXPECT_EQ(buffA.syncAt, a);
-  EXPECT_EQ(buffB.syncAt, b);
-  EXPECT_EQ(buffA.matches, matches);
-  EXPECT_EQ(buffB.matches, matches);
+  EXPECT_EQ(sync.atA, a);
+  EXPECT_EQ(sync.atB, b);
+  EXPECT_EQ(sync.matches, matches);
 }
+
+int findSync(int a0, int b0) { return ::findSync(quibbleEngine, a0, b0); }
+void verifySync() { ::verifySync(quibbleEngine); }
 
 TEST(FindSync, NewLineOfFile1MeetsTheOldestEqualLineOfFile2) {
   windows("abx", "pqxrsx");
@@ -62,42 +68,37 @@ TEST(FindSync, ConsumesEqualPairsAtTheHead) {
 
 TEST(FindSync, NothingEqualClearsTheState) {
   windows("ab", "cd");
-  buffA.syncAt = 1;
-  buffB.syncAt = 0;
-  buffA.matches = buffB.matches = 1;
+  setCandidate(1, 0, 1);
   EXPECT_EQ(findSync(0, 0), 0);
   expectCandidate(-1, -1, 0);
   EXPECT_EQ(buffA.used, 2);
 }
 
 TEST(VerifySync, ConfirmsAsFarAsBothWindowsGo) {
-  // The worked example after pass 8: b c d / x c d with the candidate c = c.
+  // One changed line before two equal ones: b c d / x c d with the candidate
+  // c = c, which d = d confirms at resync 2.
   windows("bcd", "xcd");
-  buffA.syncAt = buffB.syncAt = 1;
-  buffA.matches = buffB.matches = 1;
+  setCandidate(1, 1, 1);
   verifySync();
   expectCandidate(1, 1, 2);
-  EXPECT_EQ(eod(&buffA), 1);
-  EXPECT_EQ(eod(&buffB), 1);
+  EXPECT_EQ(eod(&buffA, sync.atA, sync.matches), 1);
+  EXPECT_EQ(eod(&buffB, sync.atB, sync.matches), 1);
   // Resync 3 cannot be reached yet: the candidate stays pending.
   windows("bcd", "xcd", 100, 3);
-  buffA.syncAt = buffB.syncAt = 1;
-  buffA.matches = buffB.matches = 1;
+  setCandidate(1, 1, 1);
   verifySync();
   expectCandidate(1, 1, 2);
-  EXPECT_EQ(eod(&buffA), 3);
+  EXPECT_EQ(eod(&buffA, sync.atA, sync.matches), 3);
 }
 
 TEST(VerifySync, FailedCandidateSearchesAroundTheNewestLines) {
   windows("bcqr", "xcr", 100, 3);
-  buffA.syncAt = buffB.syncAt = 1;
-  buffA.matches = buffB.matches = 1;
+  setCandidate(1, 1, 1);
   verifySync();
   expectCandidate(3, 2, 1);
   // Nothing around the newest lines: the state is clear, the lines stay.
   windows("bcq", "xcr", 100, 3);
-  buffA.syncAt = buffB.syncAt = 1;
-  buffA.matches = buffB.matches = 1;
+  setCandidate(1, 1, 1);
   verifySync();
   expectCandidate(-1, -1, 0);
   EXPECT_EQ(buffA.used, 3);
@@ -105,6 +106,7 @@ TEST(VerifySync, FailedCandidateSearchesAroundTheNewestLines) {
 }
 
 struct Outcome {
+  PairResult result;
   int blocks;
   std::string out;
 };
@@ -115,16 +117,17 @@ Outcome comparePair(const std::string& a, const std::string& b, std::string* err
   fflush(stdout);
   testing::internal::CaptureStdout();
   if (err != nullptr) testing::internal::CaptureStderr();
-  int blocks = compareLoop();
+  clearSync(&sync);
+  PairResult result = compareLoop(quibbleEngine);
   fflush(stdout);
   if (err != nullptr) *err = testing::internal::GetCapturedStderr();
   std::string out = testing::internal::GetCapturedStdout();
   closeBuffer(&buffA);
   closeBuffer(&buffB);
-  return {blocks, out};
+  return {result, result.blocks, out};
 }
 
-TEST(CompareLoop, WorkedExample) {
+TEST(CompareLoop, OneChangedLineBetweenEqualOnesIsOneBlock) {
   useOptions();
   makeWindows();
   Outcome o = comparePair("a\nb\nc\nd\ne\n", "a\nx\nc\nd\ne\n");
@@ -132,8 +135,8 @@ TEST(CompareLoop, WorkedExample) {
   EXPECT_EQ(o.out, "\n1.2>b\n2.2>x\n");
   EXPECT_EQ(buffA.used + buffB.used, 0);
   EXPECT_TRUE(buffA.atEof && buffB.atEof);
-  EXPECT_EQ(buffA.linesReported, 1u);
-  EXPECT_EQ(buffB.linesReported, 1u);
+  EXPECT_EQ(o.result.shownA, 1u);
+  EXPECT_EQ(o.result.shownB, 1u);
 }
 
 TEST(CompareLoop, EndsOfFiles) {
@@ -172,7 +175,7 @@ TEST(CompareLoop, LongerFileBeyondTheWindowIsNotReadToTheEnd) {
   EXPECT_EQ(o.blocks, 1);
   EXPECT_TRUE(buffA.atEof);
   EXPECT_FALSE(buffB.atEof);
-  EXPECT_EQ(buffB.linesReported, 10u);
+  EXPECT_EQ(o.result.shownB, 10u);
   EXPECT_EQ(buffB.linesRead, 11u);
 }
 
@@ -234,8 +237,8 @@ TEST(CompareLoop, LinesNotReportedMatchInOrder) {
                                 << o.out << "\n"
                                 << text[0] << "--\n"
                                 << text[1];
-    EXPECT_EQ(buffA.linesReported, shown[0].size());
-    EXPECT_EQ(buffB.linesReported, shown[1].size());
+    EXPECT_EQ(o.result.shownA, shown[0].size());
+    EXPECT_EQ(o.result.shownB, shown[1].size());
     EXPECT_EQ(o.blocks == 0, lines[0] == lines[1]) << "round " << round;
   }
 }
@@ -309,16 +312,15 @@ TEST(CompareLoop, SkippingEqualLinesChangesNothing) {
     std::string err[2];
     uint32_t read[2][2];
     for (int skipping = 0; skipping < 2; ++skipping) {
-      equalSkipping = skipping == 1;
-      pairTruncated = 0;
-      maxChopped = 0;
+      quibbleEngine.skipEqual = skipping == 1;
       out[skipping] = comparePair(text[0], text[1], &err[skipping]);
       read[skipping][0] = buffA.linesRead;
       read[skipping][1] = buffB.linesRead;
     }
-    equalSkipping = true;
+    quibbleEngine.skipEqual = true;
     ASSERT_EQ(out[1].out, out[0].out) << "round " << round << " " << switches;
     ASSERT_EQ(out[1].blocks, out[0].blocks) << "round " << round;
+    ASSERT_EQ(out[1].result.longestCut, out[0].result.longestCut) << "round " << round;
     ASSERT_EQ(err[1], err[0]) << "round " << round;
     ASSERT_EQ(read[1][0], read[0][0]) << "round " << round;
     ASSERT_EQ(read[1][1], read[0][1]) << "round " << round;

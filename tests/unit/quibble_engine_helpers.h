@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../quibble_windows.h"
 #include "lineread.h"
 #include "options.h"
 #include "quibble_line.h"
@@ -25,28 +26,11 @@ inline void useOptions(const char* switches = "", int width = 254, int look = 10
   checkOptions();
 }
 
-// Creates the records of both windows for the current options.
-inline void makeWindows() {
-  static int made = 0;
-  for (int i = 0; i < made; ++i) {
-    freeLineRecord(buffA.slots[i]);
-    freeLineRecord(buffB.slots[i]);
-  }
-  free(buffA.slots);
-  free(buffB.slots);
-  resetRecordSize();
-  buffA.slots = static_cast<LineRecord**>(calloc(op.lookahead, sizeof(LineRecord*)));
-  buffB.slots = static_cast<LineRecord**>(calloc(op.lookahead, sizeof(LineRecord*)));
-  for (int i = 0; i < op.lookahead; ++i) {
-    buffA.slots[i] = newLineRecord(i);
-    buffB.slots[i] = newLineRecord(i);
-  }
-  made = op.lookahead;
-  buffA.id = '1';
-  buffB.id = '2';
-  pairTruncated = 0;
-  maxChopped = 0;
-}
+using ::makeWindows;
+
+// The windows of the run's engine, as the debug log names them.
+inline LookAhead& buffA = quibbleEngine.a;
+inline LookAhead& buffB = quibbleEngine.b;
 
 // Writes a file in the working folder (the build's own, so that builds that
 // run their tests at the same time never share a file) and returns its path.
@@ -88,14 +72,13 @@ inline void putLines(LookAhead* buffer, const std::string& keys, uint32_t first 
   for (char c : keys) putLine(buffer, std::string(1, c), first++);
 }
 
-// Empties both windows for a search test.
+// Empties both windows and drops the candidate for a search test.
 inline void emptyWindows() {
+  clearSync(&quibbleEngine.sync);
   for (LookAhead* b : {&buffA, &buffB}) {
-    clearSync(b);
     b->used = 0;
     b->atEof = 0;
     b->linesRead = 0;
-    b->linesReported = 0;
   }
 }
 

@@ -16,18 +16,26 @@ struct Line {
   uint32_t lineNum;
 };
 
-// Reads every line of the bytes into buffA (one slot, reused) and returns them.
-std::vector<Line> readAll(const std::string& bytes) {
+// Reads every line of the bytes into buffA (one slot, reused) and returns
+// them; the most characters cut from one line go to *longestCut.
+std::vector<Line> readAll(const std::string& bytes, int64_t* longestCut = nullptr) {
   std::vector<Line> lines;
+  int64_t cut = 0;
   openWith(&buffA, "lines.txt", bytes);
-  while (readLine(&buffA)) {
+  for (;;) {
+    LineRead got = readLine(&buffA);
+    if (got.longestCut > cut) cut = got.longestCut;
+    if (!got.got) break;
     const LineRecord* r = buffA.slots[0];
     lines.push_back({textOf(r), keyOf(r), r->lineNum});
     buffA.used = 0;
   }
   EXPECT_EQ(buffA.atEof, 1);
-  EXPECT_EQ(readLine(&buffA), 0);
+  LineRead after = readLine(&buffA);
+  EXPECT_FALSE(after.got);
+  EXPECT_EQ(after.longestCut, 0);
   closeBuffer(&buffA);
+  if (longestCut != nullptr) *longestCut = cut;
   return lines;
 }
 
@@ -60,28 +68,29 @@ TEST(LineInput, LineEndsAndTrailingWhiteSpace) {
 TEST(LineInput, NulBytesAreOrdinaryCharacters) {
   useOptions("", 10);
   makeWindows();
-  std::vector<Line> lines =
-      readAll(std::string("a\0b \n\0\n12345\0"
-                          "7890\n",
-                          18));
+  int64_t cut = -1;
+  std::vector<Line> lines = readAll(std::string("a\0b \n\0\n12345\0"
+                                                "7890\n",
+                                                18),
+                                    &cut);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, std::string("a\0b", 3));
   EXPECT_EQ(lines[1].text, std::string("\0", 1));
   EXPECT_EQ(lines[2].text, std::string("12345\0"
                                        "7890",
                                        10));
-  EXPECT_EQ(pairTruncated, 0);
+  EXPECT_EQ(cut, 0);
   // Eleven bytes with a NUL among them are over-long like any other eleven bytes.
-  lines =
-      readAll(std::string("\0"
-                          "1234567890\nnext\n",
-                          17));
+  lines = readAll(std::string("\0"
+                              "1234567890\nnext\n",
+                              17),
+                  &cut);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, std::string("\0"
                                        "123456789",
                                        10));
   EXPECT_EQ(lines[1].text, "next");
-  EXPECT_EQ(maxChopped, 1);
+  EXPECT_EQ(cut, 1);
 }
 
 TEST(LineInput, OverLongLinesAreCutAtTheWidth) {
@@ -102,26 +111,34 @@ TEST(LineInput, OverLongLinesAreCutAtTheWidth) {
   for (const auto& c : cases) {
     useOptions("", 10);
     makeWindows();
-    std::vector<Line> lines = readAll("first\n" + c.line + (c.last ? "" : "after\n"));
+    int64_t cut = -1;
+    std::vector<Line> lines = readAll("first\n" + c.line + (c.last ? "" : "after\n"), &cut);
     ASSERT_EQ(lines.size(), c.last ? 2u : 3u) << c.line;
     EXPECT_EQ(lines[1].text, c.text) << c.line;
     EXPECT_EQ(lines[1].lineNum, 2u);
     if (!c.last) {
       EXPECT_EQ(lines[2].text, "after") << c.line;
     }
-    EXPECT_EQ(pairTruncated, c.chopped > 0 ? 1 : 0) << c.line;
-    EXPECT_EQ(maxChopped, c.chopped) << c.line;
+    EXPECT_EQ(cut, c.chopped) << c.line;
   }
 }
 
-TEST(LineInput, LongestCutIsKeptAcrossPairs) {
-  useOptions("", 10);
+TEST(LineInput, LongestCutOfOneCall) {
+  // A call that passes over empty lines (/E) gives the longest cut of all the
+  // lines it read, the one it ends at the end of the file included.
+  useOptions("E", 10);
   makeWindows();
-  readAll(std::string(40, 'x') + "\n");
-  pairTruncated = 0;
-  readAll(std::string(20, 'x') + "\n");
-  EXPECT_EQ(maxChopped, 30);
-  EXPECT_EQ(pairTruncated, 1);
+  openWith(
+      &buffA, "cuts.txt",
+      std::string(14, ' ') + "\n" + std::string(30, ' ') + "\nx\n" + std::string(20, ' ') + "\n");
+  LineRead got = readLine(&buffA);
+  EXPECT_TRUE(got.got);
+  EXPECT_EQ(got.longestCut, 20);
+  EXPECT_EQ(textOf(buffA.slots[0]), "x");
+  got = readLine(&buffA);
+  EXPECT_FALSE(got.got);
+  EXPECT_EQ(got.longestCut, 10);
+  closeBuffer(&buffA);
 }
 
 TEST(LineInput, LinesAcrossReadBlocks) {
@@ -130,12 +147,13 @@ TEST(LineInput, LinesAcrossReadBlocks) {
   makeWindows();
   std::string big(200000, 'q');
   std::string huge(700000, 'h');
-  std::vector<Line> lines = readAll(big + "\n" + huge + "\nz");
+  int64_t cut = -1;
+  std::vector<Line> lines = readAll(big + "\n" + huge + "\nz", &cut);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, big);
   EXPECT_EQ(lines[1].text, huge.substr(0, 300000));
   EXPECT_EQ(lines[2].text, "z");
-  EXPECT_EQ(maxChopped, 400000);
+  EXPECT_EQ(cut, 400000);
 }
 
 TEST(LineInput, EmptyLinesSkippedButCounted) {
@@ -146,8 +164,8 @@ TEST(LineInput, EmptyLinesSkippedButCounted) {
   EXPECT_EQ(lines[4].text, "7");
   EXPECT_EQ(lines[4].lineNum, 7u);
   openWith(&buffA, "e.txt", "x\n\n\n");
-  EXPECT_EQ(readLine(&buffA), 1);
-  EXPECT_EQ(readLine(&buffA), 0);
+  EXPECT_TRUE(readLine(&buffA).got);
+  EXPECT_FALSE(readLine(&buffA).got);
   EXPECT_EQ(buffA.linesRead, 3u);
   closeBuffer(&buffA);
 }

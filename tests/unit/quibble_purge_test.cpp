@@ -9,27 +9,24 @@ using namespace engine_test;
 
 namespace {
 
-TEST(PurgeLines, DefaultCountDropsTheBlockAndItsConfirmedRun) {
+TEST(PurgeLines, AReportSettlesTheBlockAndItsConfirmedRun) {
   useOptions();
   makeWindows();
   emptyWindows();
   putLines(&buffA, "abcdefgh", 11);
-  buffA.syncAt = 3;
-  buffA.matches = 2;
-  purgeLines(&buffA, 0);
+  EXPECT_EQ(settledLines(&buffA, 3), 5);
+  purgeLines(&buffA, settledLines(&buffA, 3));
   EXPECT_EQ(buffA.used, 3);
   EXPECT_EQ(lineNums(&buffA), "16 17 18");
   EXPECT_EQ(textOf(buffA.slots[0]) + textOf(buffA.slots[1]) + textOf(buffA.slots[2]), "fgh");
-  EXPECT_EQ(buffA.syncAt, -1);
-  EXPECT_EQ(buffA.matches, 0);
 }
 
-TEST(PurgeLines, DefaultCountWithoutCandidateEmpties) {
+TEST(PurgeLines, WithoutCandidateAReportSettlesEveryLine) {
   useOptions();
   makeWindows();
   emptyWindows();
   putLines(&buffA, "abc");
-  purgeLines(&buffA, 0);
+  purgeLines(&buffA, settledLines(&buffA, -1));
   EXPECT_EQ(buffA.used, 0);
   putLines(&buffA, "abc");
   purgeLines(&buffA, 7);
@@ -41,7 +38,7 @@ TEST(PurgeLines, KeepsOrderTextAndKeyOfTheRest) {
   useOptions("B");
   makeWindows();
   openWith(&buffA, "purge.txt", "one\nTwo  2\n\tthree \t3\nfour\n");
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(readLine(&buffA), 1);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(readLine(&buffA).got);
   purgeLines(&buffA, 2);
   ASSERT_EQ(buffA.used, 2);
   EXPECT_EQ(lineNums(&buffA), "3 4");
@@ -72,16 +69,15 @@ TEST(DumpBuffer, StateLines) {
   std::string log = startLog("dump.log");
   putLines(&buffA, "abc", 7);
   putLines(&buffB, "xyz", 3);
-  buffB.syncAt = 1;
-  buffB.matches = 2;
+  quibbleEngine.sync = {2, 1, 2};
   buffB.atEof = 1;
-  dumpBuffers("title");
+  dumpBuffers("title", quibbleEngine);
   emptyWindows();
-  dumpBuffers("");
+  dumpBuffers("", quibbleEngine);
   std::string text = endLog(log);
   std::string expected =
       "quibble CP: title\n"
-      "quibble CP: buffA used 3, eod 3, no sync, line #s 7 8 9\n"
+      "quibble CP: buffA used 3, eod 2, syncAt 2(9), matches 2, line #s 7 8 9\n"
       "quibble CP: buffB used 3, eod 1, syncAt 1(4), matches 2, at EOF, line #s 3 4 5\n"
       "quibble CP: buffA used 0, eod 0, no sync\n"
       "quibble CP: buffB used 0, eod 0, no sync\n";

@@ -1,0 +1,16 @@
+// The windows of the quibble engine tests (unit tests and fuzz targets): the
+// program's own set-up, made anew for the current options of each case.
+#pragma once
+
+#include "compare.h"
+#include "quibble.h"
+
+// Releases the records of the previous case and makes the run's engine ready
+// for a first pair under the current options.
+inline Engine& makeWindows() {
+  static bool made = false;
+  if (made) freeBuffers(&quibbleEngine);
+  allocateBuffers(&quibbleEngine);
+  made = true;
+  return quibbleEngine;
+}
