@@ -9,8 +9,6 @@
 #include "swenvs.h"
 #include "sysdep.h"
 
-Engine quibbleEngine;
-
 namespace {
 
 // The time line's ending, the first form that applies.
@@ -38,8 +36,7 @@ void closeFiles(Engine& e) {
 
 }  // namespace
 
-int compareFiles(const char* file1, const char* file2, int complain) {
-  Engine& e = quibbleEngine;
+int compareFiles(Engine& e, const char* file1, const char* file2, int complain) {
   FILE* out = op.quiet < 2 ? stdout : stderr;
   hvr_debugln("CF: comparing '%s' and '%s'", file1, file2);
   // The files are opened as given, each into the window that the ordering

@@ -5,13 +5,11 @@
 
 #include "quibble_line.h"
 
-// The engine of the run; allocateBuffers sets up its windows before the first pair.
-extern Engine quibbleEngine;
-
-// Compares one pair; returns the number of difference blocks, or -1 when a
+// Compares one pair in the engine's windows (set up by allocateBuffers);
+// returns the number of difference blocks, or -1 when a
 // file of a pair found by a walk (complain 0) cannot be opened. With complain 1
 // an unopenable file ends the program.
-int compareFiles(const char* file1, const char* file2, int complain);
+int compareFiles(Engine& e, const char* file1, const char* file2, int complain);
 
 // The word for a pair without difference blocks, truncated when a line of the
 // pair was cut at the width.

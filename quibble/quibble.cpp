@@ -79,12 +79,16 @@ int quibbleMain(int argc, char** argv) {
     dumpFileSpecs(plan);
   }
   fixSameKey();
-  allocateBuffers(&quibbleEngine);
+  // The windows hold a read block of each file: static, not on the stack.
+  static Engine engine;
+  allocateBuffers(&engine);
 
-  int differed = compareSpecs(plan);
+  int differed = compareSpecs(plan, [](const char* file1, const char* file2, int complain) {
+    return compareFiles(engine, file1, file2, complain);
+  });
   int code = differed ? op.exitIfDiff : op.exitIfSame;
-  reportTruncation(quibbleEngine.longestCut);
-  freeBuffers(&quibbleEngine);
+  reportTruncation(engine.longestCut);
+  freeBuffers(&engine);
   freeFileSpecs(specs);
   return hvr_finish(code);  // or a failure, when the report was lost
 }

@@ -183,7 +183,8 @@ ComparePlan makePlan(const FileSpecList& list, int subdirs) {
 // and counts the outcomes.
 class DirCompare final : public SweepVisitor {
  public:
-  DirCompare(const ComparePlan& plan, PairCompare compare) : plan_(plan), compare_(compare) {}
+  DirCompare(const ComparePlan& plan, const PairCompare& compare)
+      : plan_(plan), compare_(compare) {}
 
   void visit(const char* dir) override;
 
@@ -195,7 +196,7 @@ class DirCompare final : public SweepVisitor {
   void comparePair(const char* fileA, const char* fileB);
 
   const ComparePlan& plan_;
-  PairCompare compare_;
+  const PairCompare& compare_;
   PathBuf curDirA_;  // the directory of the first tree, with a trailing separator
   PathBuf curDirB_;  // the matching directory under path B
 };
@@ -290,7 +291,7 @@ void dumpFileSpecs(const ComparePlan& plan) {
     hvr_debugmore("file %s %d = %s", label, static_cast<int>(i + 1), plan.names[i]);
 }
 
-int compareSpecs(const ComparePlan& plan, PairCompare compare) {
+int compareSpecs(const ComparePlan& plan, const PairCompare& compare) {
   if (plan.single) {
     for (const char* name : plan.names) {
       hvr_pathcheck(name);

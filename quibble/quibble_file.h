@@ -1,6 +1,7 @@
 // File sets: the file-spec list, the compare plan and the directory walk.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,9 @@ ComparePlan planCompare(const FileSpecList& list, int subdirs);
 // Writes the plan into the debug log.
 void dumpFileSpecs(const ComparePlan& plan);
 
-// The comparison of one pair, as compareFiles does it.
-typedef int (*PairCompare)(const char* file1, const char* file2, int complain);
+// The comparison of one pair, as compareFiles does it in the run's engine.
+using PairCompare = std::function<int(const char* file1, const char* file2, int complain)>;
 
 // Runs every comparison of the plan, each pair through compare; returns 1
 // when any pair differed.
-int compareSpecs(const ComparePlan& plan, PairCompare compare = compareFiles);
+int compareSpecs(const ComparePlan& plan, const PairCompare& compare);

@@ -5,7 +5,10 @@
 #include "compare.h"
 #include "quibble.h"
 
-// Releases the records of the previous case and makes the run's engine ready
+// The engine of the tests, set up by the program's own allocateBuffers.
+inline Engine quibbleEngine;
+
+// Releases the records of the previous case and makes the tests' engine ready
 // for a first pair under the current options.
 inline Engine& makeWindows() {
   static bool made = false;

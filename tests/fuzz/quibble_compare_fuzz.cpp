@@ -319,7 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stdout = report;
   int blocks = 0;
   try {
-    blocks = compareFiles("compare1.in", "compare2.in", 1);
+    blocks = compareFiles(quibbleEngine, "compare1.in", "compare2.in", 1);
   } catch (const fuzz::Ended&) {
     fuzz::broken("the comparison of two readable files ended the program", __LINE__);
   }

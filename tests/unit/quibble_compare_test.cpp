@@ -36,7 +36,8 @@ TEST(CompareFiles, UnopenableFirstFileOfAWalkIsMissing) {
   useOptions();
   makeWindows();
   std::string other = writeFile("other.txt", "a\n");
-  Written w = capture([&] { return compareFiles(missing.c_str(), other.c_str(), 0); });
+  Written w =
+      capture([&] { return compareFiles(quibbleEngine, missing.c_str(), other.c_str(), 0); });
   EXPECT_EQ(w.result, -1);
   EXPECT_EQ(w.out, "");
   EXPECT_EQ(w.err, "quibble warning: can't open " + missing + " for comparison\n");
@@ -65,7 +66,8 @@ TEST(CompareFiles, MissingSecondFileOfAWalk) {
     op.complain = c.complain;
     op.quiet = c.quiet;
     hvr_setquiet(c.quiet);
-    Written w = capture([&] { return compareFiles(first.c_str(), missing.c_str(), 0); });
+    Written w =
+        capture([&] { return compareFiles(quibbleEngine, first.c_str(), missing.c_str(), 0); });
     EXPECT_EQ(w.result, -1);
     EXPECT_EQ(w.out, c.out) << c.complain << c.quiet;
     EXPECT_EQ(w.err, c.err) << c.complain << c.quiet;
@@ -78,9 +80,11 @@ TEST(CompareFiles, UnopenableFileOfASingleCompareEndsTheProgram) {
   makeWindows();
   hvr_setquiet(1);
   std::string other = writeFile("other.txt", "a\n");
-  EXPECT_EXIT(compareFiles(missing.c_str(), other.c_str(), 1), testing::ExitedWithCode(254),
+  EXPECT_EXIT(compareFiles(quibbleEngine, missing.c_str(), other.c_str(), 1),
+              testing::ExitedWithCode(254),
               "quibble user alert: file '.*quibble_engine_missing.txt' not found for comparison");
-  EXPECT_EXIT(compareFiles(other.c_str(), missing.c_str(), 1), testing::ExitedWithCode(254),
+  EXPECT_EXIT(compareFiles(quibbleEngine, other.c_str(), missing.c_str(), 1),
+              testing::ExitedWithCode(254),
               "quibble user alert: file '.*quibble_engine_missing.txt' not found for comparison");
 }
 
@@ -90,7 +94,8 @@ TEST(CompareFiles, NewerSecondLeavesAPairWithAMissingFileInOrder) {
   op.newerSecond = 1;
   std::string first = writeFile("first.txt", "a\n");
   std::string log = startLog("newer.log");
-  Written w = capture([&] { return compareFiles(first.c_str(), missing.c_str(), 0); });
+  Written w =
+      capture([&] { return compareFiles(quibbleEngine, first.c_str(), missing.c_str(), 0); });
   std::string text = endLog(log);
   EXPECT_EQ(w.result, -1);
   std::string expected = "quibble CF: _stat('" + first + "') = 0\n" + "quibble CF: _stat('" +
@@ -125,7 +130,7 @@ TEST(CompareFiles, CutLinesMarkTheirPairAndTheRunKeepsTheLongestCut) {
     op.quiet = 1;
     std::string a = writeFile("cut1.txt", p.a);
     std::string b = writeFile("cut2.txt", p.b);
-    Written w = capture([&] { return compareFiles(a.c_str(), b.c_str(), 1); });
+    Written w = capture([&] { return compareFiles(quibbleEngine, a.c_str(), b.c_str(), 1); });
     EXPECT_EQ(w.result, 0);
     EXPECT_NE(w.out.find("** The files are " + p.verdict + ".\n"), std::string::npos) << w.out;
   }
