@@ -469,8 +469,10 @@ struct TOpenDir {
 TOpenDir openDirs[2];
 size_t lastOpenDir = 0;
 
-// Opens name with flags, relative to its directory where that can be opened;
-// otherwise along the whole path, so that a failure is the path's own.
+// Opens name with flags, relative to its directory where that can be opened.
+// Otherwise, and again after a failure (the directory may have been replaced
+// since it was opened), along the whole path, so that the result and any
+// failure are the path's own.
 int OpenInDirectory(const std::string& name, int flags) {
   const size_t cut = name.rfind('/') + 1;  // 0 when there is no separator
   if (cut == 0 || cut == name.size()) return TPathBase(name).Open(flags);
@@ -486,7 +488,11 @@ int OpenInDirectory(const std::string& name, int flags) {
     openDirs[k].Fd = dirFd;
   }
   lastOpenDir = k;
-  return openat(openDirs[k].Fd, name.c_str() + cut, flags);
+  const int fd = openat(openDirs[k].Fd, name.c_str() + cut, flags);
+  if (fd >= 0) return fd;
+  close(openDirs[k].Fd);
+  openDirs[k].Fd = -1;
+  return TPathBase(name).Open(flags);
 }
 
 }  // namespace
