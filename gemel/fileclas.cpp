@@ -1,6 +1,7 @@
 #include "fileclas.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "numfmt.h"
 
@@ -125,14 +126,11 @@ uint8_t TFile::CheckIoResult() {
   return MapError(error);
 }
 
-std::string ShortenFull(const std::string& full, int32_t maximum, char sep) {
-  if (maximum >= static_cast<int32_t>(full.size())) return full;
-  auto isDelim = [sep](char c) { return c == sep || (sep == '\\' && c == ':'); };
-  size_t cut = full.size();
-  while (cut > 0 && !isDelim(full[cut - 1])) --cut;
-  std::string d = full.substr(0, cut);
-  const std::string f = full.substr(cut);
-  const int64_t limit = int64_t{maximum} - static_cast<int64_t>(f.size());
+namespace {
+
+// The directory part d of a full name folded until it is at most limit long
+// (or no fold is left).
+std::string FoldDirectory(std::string d, int64_t limit, char sep) {
   auto tooLong = [&] { return static_cast<int64_t>(d.size()) > limit; };
 
   // Fold directory names into "..", innermost first. Positions count from 1;
@@ -159,12 +157,72 @@ std::string ShortenFull(const std::string& full, int32_t maximum, char sep) {
       d.insert(p < d.size() ? p : d.size(), std::string(1, sep) + "...");
     }
   }
-  return d + f;
+  return d;
+}
+
+// The last foldings made, two of them: a run shows the names of both trees
+// by turns, and the files of one directory share its folding as long as
+// their names are as long.
+struct TFolding {
+  bool Used = false;
+  char Sep = 0;
+  int64_t Limit = 0;
+  std::string Directory;
+  std::string Folded;
+};
+TFolding foldings[2];
+size_t lastFolding = 0;
+
+// ShortenFull, appended to out.
+void AppendShortFull(std::string& out, const std::string& full, int32_t maximum, char sep) {
+  if (maximum >= static_cast<int32_t>(full.size())) {
+    out += full;
+    return;
+  }
+  auto isDelim = [sep](char c) { return c == sep || (sep == '\\' && c == ':'); };
+  size_t cut = full.size();
+  while (cut > 0 && !isDelim(full[cut - 1])) --cut;
+  const std::string_view directory(full.data(), cut);
+  const int64_t limit = int64_t{maximum} - static_cast<int64_t>(full.size() - cut);
+  size_t k = 0;
+  while (k < 2 && !(foldings[k].Used && foldings[k].Sep == sep && foldings[k].Limit == limit &&
+                    foldings[k].Directory == directory)) {
+    ++k;
+  }
+  if (k == 2) {
+    k = 1 - lastFolding;
+    TFolding& f = foldings[k];
+    f.Used = true;
+    f.Sep = sep;
+    f.Limit = limit;
+    f.Directory.assign(directory);
+    f.Folded = FoldDirectory(f.Directory, limit, sep);
+  }
+  lastFolding = k;
+  out += foldings[k].Folded;
+  out.append(full, cut, std::string::npos);
+}
+
+}  // namespace
+
+std::string ShortenFull(const std::string& full, int32_t maximum, char sep) {
+  std::string out;
+  AppendShortFull(out, full, maximum, sep);
+  return out;
 }
 
 std::string Shorten(const std::string& name, int32_t maximum) {
-  if (name == kNoFile) return name;
-  return ShortenFull(plat::Sys().FullPath(name), maximum, plat::Sys().Form().Sep);
+  std::string out;
+  AppendShortened(out, name, maximum);
+  return out;
+}
+
+void AppendShortened(std::string& out, const std::string& name, int32_t maximum) {
+  if (name == kNoFile) {
+    out += name;
+    return;
+  }
+  AppendShortFull(out, plat::Sys().FullPath(name), maximum, plat::Sys().Form().Sep);
 }
 
 std::string SizeText(int64_t bytes, const plat::NumberMarks& marks) {

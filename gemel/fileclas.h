@@ -50,6 +50,8 @@ enum : uint8_t {
 // directory names folded to ".." innermost first, and runs of folds collapsed
 // to "..." when that is not enough. The file name itself is never cut.
 std::string Shorten(const std::string& name, int32_t maximum);
+// The same, appended to out.
+void AppendShortened(std::string& out, const std::string& name, int32_t maximum);
 
 // The folding of Shorten on a name already in full form, with sep as the
 // separator (":" also ends a directory part when sep is "\").

@@ -37,7 +37,7 @@ const char* const kKeyPrompt[] = {
     "Press any key to quit Marlin Gemel.",
 };
 
-void Out(const std::string& text) { std::fputs(text.c_str(), stdout); }
+void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // A status line that replaces whatever progress text stands on the line.
 void PaddedLine(const std::string& text) { Out(Padded(text) + "\r\n"); }
@@ -169,12 +169,18 @@ int GemelMain(const std::vector<std::string>& args) {
   int64_t totalBytes = 0;
   const size_t n = fileList.size();
   TReadAhead readAhead(fileList, PartnerName);
+  // The texts of each pair, kept from pair to pair so that they allocate no
+  // more once they have grown.
+  const plat::NumberMarks& marks = plat::Sys().LocaleMarks();
+  const std::string count = FormatNumber(static_cast<double>(n), 0, true);
+  std::string partner, line;
   for (size_t i = 1; i <= n; ++i) {
     const std::string& entry = fileList[i - 1];
     float pairRate = 0;
     int64_t pairSize = 0;
     readAhead.Turn(i - 1);
-    if (!ComparePair(entry, PartnerName(entry), pairRate, pairSize, &readAhead)) {
+    AssignPartnerName(entry, partner);
+    if (!ComparePair(entry, partner, pairRate, pairSize, &readAhead)) {
       PaddedLine("*********** Files are NOT identical! ***********");
       Out("\n\n");
       std::fflush(stdout);
@@ -184,12 +190,19 @@ int GemelMain(const std::vector<std::string>& args) {
     totalBytes += pairSize;
     if (n == 1) {
       PaddedLine("Files identical (" + FormatNumber(pairRate, 1, false) + " KB/sec).");
+      Out("\n");
     } else {
-      PaddedLine("Files identical (file #" + FormatNumber(static_cast<double>(i), 0, true) +
-                 " of " + FormatNumber(static_cast<double>(n), 0, true) + ", " +
-                 FormatNumber(pairRate, 1, true) + " KB/sec).");
+      line.assign("Files identical (file #");
+      AppendNumber(line, static_cast<double>(i), 0, true, marks);
+      line += " of ";
+      line += count;
+      line += ", ";
+      AppendNumber(line, pairRate, 1, true, marks);
+      line += " KB/sec).";
+      if (line.size() < kLineWidth) line.append(kLineWidth - line.size(), ' ');
+      line += "\r\n\n";
+      Out(line);
     }
-    Out("\n");
   }
   if (n > 1) ClosingBlock(n, totalBytes, runTimer);
   std::fflush(stdout);

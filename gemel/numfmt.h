@@ -9,6 +9,10 @@
 // Rounds half away from zero.
 std::string FormatNumber(double value, int decimals, bool grouped, const plat::NumberMarks& marks);
 
+// The same, appended to out: a caller that keeps out spares the allocation.
+void AppendNumber(std::string& out, double value, int decimals, bool grouped,
+                  const plat::NumberMarks& marks);
+
 // With the locale's marks: "%0.Dn" when grouped, "%0.Df" otherwise.
 std::string FormatNumber(double value, int decimals, bool grouped);
 

@@ -14,7 +14,7 @@ namespace {
 // Read access; other processes may read and write meanwhile.
 const int32_t kShareAllRead = 0x40;
 
-void Out(const std::string& text) { std::fputs(text.c_str(), stdout); }
+void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -33,6 +33,7 @@ std::string WordPair(const unsigned char* b1, const unsigned char* b2, int32_t k
 
 // KB per second of pos bytes since the timer started; 0 within the first tick.
 float Rate(const TBdTimer& timer, int64_t pos) {
+  if (pos == 0) return 0.0f;
   float t = static_cast<float>(timer.Elapsed());
   return t > 0 ? static_cast<float>(static_cast<double>(pos) / (1.024 * t)) : 0.0f;
 }
@@ -56,18 +57,44 @@ struct alignas(4096) BlockBuffers {
 };
 BlockBuffers buffers;
 
+// The files of a pair and the text of its lines, kept from pair to pair so
+// that a run over many small files does not allocate for each of them.
+TFile file1{std::string()};
+TFile file2{std::string()};
+std::string text;
+
+// Closes the pair's files however the compare ends.
+struct TCloseBoth {
+  ~TCloseBoth() {
+    file1.Close();
+    file2.Close();
+  }
+};
+
+void AppendQuoted(const std::string& name) {
+  text += '"';
+  AppendShortened(text, name, 30);
+  text += '"';
+}
+
 }  // namespace
 
 bool ComparePair(const std::string& first, const std::string& second, float& pairRate,
                  int64_t& pairSize, TReadAhead* readAhead) {
-  Out("Comparing " + Quoted(Shorten(first, 30)) + " and " + Quoted(Shorten(second, 30)) + "\n");
+  text.assign("Comparing ");
+  AppendQuoted(first);
+  text += " and ";
+  AppendQuoted(second);
+  text += '\n';
+  Out(text);
   pairRate = 0;
-  TFile file1(first);
+  TCloseBoth closeBoth;
+  file1.FileName = first;
+  file2.FileName = second;
   if (!file1.Open(kShareAllRead)) {
     Out("File 1 open error " + Quoted(first) + "\n");
     return false;
   }
-  TFile file2(second);
   if (!file2.Open(kShareAllRead)) {
     Out("\nFile 2 open error " + Quoted(second) + "\n");
     return false;
@@ -82,22 +109,31 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
   pairSize = size;
   int64_t pos = 0;
   bool ok = true;
-  TBdTimer progressTimer, rateTimer;
-  progressTimer.Start(0);
-  rateTimer.Start(0);
+  // Both timers count from now; the progress timer, of period 0, has
+  // expired at once.
+  TBdTimer rateTimer;
+  TBdTimer progressTimer = rateTimer;
   if (size <= 0) return ok;
 
   if (readAhead != nullptr) readAhead->After(size);
   unsigned char* b1 = buffers.first;
   unsigned char* b2 = buffers.second;
   while (pos < size) {
-    if (progressTimer.Expired(true)) {
+    if (pos == 0 || progressTimer.Expired(true)) {
       pairRate = Rate(rateTimer, pos);
-      Out("File Size: " + SizeText(size) + ", " +
-          FormatNumber(static_cast<double>(pos) / static_cast<double>(size) * 100, 0, true) +
-          " % complete (" + FormatNumber(pairRate, 1, true) + " KB/sec)\r");
+      const plat::NumberMarks& marks = plat::Sys().LocaleMarks();
+      text.assign("File Size: ");
+      text += SizeText(size, marks);
+      text += ", ";
+      AppendNumber(text, static_cast<double>(pos) / static_cast<double>(size) * 100, 0, true,
+                   marks);
+      text += " % complete (";
+      AppendNumber(text, pairRate, 1, true, marks);
+      text += " KB/sec)\r";
+      Out(text);
       FlushStatus();
-      progressTimer.Start(250);
+      // Only a block after this one asks the timer again.
+      if (size - pos > CompareBlockSize) progressTimer.Start(250);
     }
     plat::Sys().ProcessMessages();
     const int32_t chunk =
@@ -132,8 +168,13 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
     pos += chunk;
   }
   pairRate = Rate(rateTimer, pos);
-  Out(FormatNumber(static_cast<double>(pos) / static_cast<double>(size) * 100, 0, false) + " % (" +
-      FormatNumber(pairRate, 1, false) + " KB/sec)\r");
+  const plat::NumberMarks& marks = plat::Sys().LocaleMarks();
+  text.clear();
+  AppendNumber(text, static_cast<double>(pos) / static_cast<double>(size) * 100, 0, false, marks);
+  text += " % (";
+  AppendNumber(text, pairRate, 1, false, marks);
+  text += " KB/sec)\r";
+  Out(text);
   FlushStatus();
   return ok;
 }

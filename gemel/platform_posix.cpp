@@ -20,6 +20,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #if defined(__linux__)
@@ -381,8 +382,44 @@ const std::string& WorkingDirectory() {
 
 }  // namespace
 
+namespace {
+
+// True when path has nothing to fold: no empty component but a final one
+// (after a trailing "/"), and no "." or ".." component.
+bool HasNothingToFold(const std::string& path) {
+  const char* p = path.c_str();
+  const char* const end = p + path.size();
+  if (*p == '/') ++p;
+  while (p < end) {
+    const char* const part = p;
+    while (p < end && *p != '/') ++p;
+    const size_t len = static_cast<size_t>(p - part);
+    if (len == 0 || (part[0] == '.' && (len == 1 || (len == 2 && part[1] == '.')))) return false;
+    ++p;  // past the separator
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string TPosixPlatform::FullPath(const std::string& path) {
   if (path.empty()) return path;
+  // The common case, a listed name: the path as it is, or after the working
+  // directory (which the system gives in full form).
+  if (HasNothingToFold(path)) {
+    if (path[0] == '/') return path;
+    const std::string& cwd = WorkingDirectory();
+    static const bool cwdInFullForm =
+        cwd.size() > 1 && cwd[0] == '/' && cwd.back() != '/' && HasNothingToFold(cwd);
+    if (cwdInFullForm) {
+      std::string out;
+      out.reserve(cwd.size() + 1 + path.size());
+      out += cwd;
+      out += '/';
+      out += path;
+      return out;
+    }
+  }
   const std::string in = path[0] == '/' ? path : WorkingDirectory() + "/" + path;
   // Fold "." and ".." and repeated separators, as text: out grows by "/" and
   // one component at a time, and marks holds where each component began.
@@ -446,6 +483,44 @@ void ForgetSize(int32_t handle) {
   }
 }
 
+// The directories of the last files opened, kept open: a run opens the
+// files of a directory of each tree by turns, and an open relative to its
+// directory spares the system the walk along every component of the path,
+// which costs as much as the rest of the open for a short file. Used by the
+// compare's thread only.
+struct TOpenDir {
+  std::string Name;  // with its final separator
+  int Fd = -1;
+};
+TOpenDir openDirs[2];
+size_t lastOpenDir = 0;
+
+// Opens name with flags, relative to its directory where that can be opened.
+// Otherwise, and again after a failure (the directory may have been replaced
+// since it was opened), along the whole path, so that the result and any
+// failure are the path's own.
+int OpenInDirectory(const std::string& name, int flags) {
+  const size_t cut = name.rfind('/') + 1;  // 0 when there is no separator
+  if (cut == 0 || cut == name.size()) return TPathBase(name).Open(flags);
+  const std::string_view dir(name.data(), cut);
+  size_t k = 0;
+  while (k < 2 && !(openDirs[k].Fd >= 0 && openDirs[k].Name == dir)) ++k;
+  if (k == 2) {
+    const int dirFd = TPathBase(std::string(dir)).Open(O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return TPathBase(name).Open(flags);
+    k = 1 - lastOpenDir;
+    if (openDirs[k].Fd >= 0) close(openDirs[k].Fd);
+    openDirs[k].Name.assign(dir);
+    openDirs[k].Fd = dirFd;
+  }
+  lastOpenDir = k;
+  const int fd = openat(openDirs[k].Fd, name.c_str() + cut, flags);
+  if (fd >= 0) return fd;
+  close(openDirs[k].Fd);
+  openDirs[k].Fd = -1;
+  return TPathBase(name).Open(flags);
+}
+
 }  // namespace
 
 bool TPosixPlatform::OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
@@ -453,7 +528,7 @@ bool TPosixPlatform::OpenExisting(const std::string& name, int32_t mode, int32_t
   static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
   // Non-blocking, so that a FIFO never holds the open; only regular files
   // are taken. Their reads do not heed the flag, so it stays set.
-  int fd = TPathBase(name).Open(access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = OpenInDirectory(name, access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = WinError(errno);
     return false;

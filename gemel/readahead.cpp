@@ -36,7 +36,8 @@ void TReadAhead::Turn(size_t i) {
 
 void TReadAhead::After(int64_t size) {
   LastSize = size;
-  LastStart = plat::Sys().TickCount();
+  // The start matters only to a pair that may tell the disk's speed.
+  if (size >= kReadAheadMinimum && !FromDisk) LastStart = plat::Sys().TickCount();
   if (!FromDisk || size < kReadAheadMinimum || !plat::Sys().CanReadAhead()) return;
   std::unique_lock<std::mutex> hold(Lock);
   // The pair of the turn too, when it was not asked for: both of its files

@@ -13,8 +13,6 @@ int32_t PathDepth = 0;
 
 namespace {
 
-const size_t kLineWidth = 79;
-
 void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCallback callback,
                 std::vector<plat::DirIdentity>& ancestors, bool top) {
   const std::string dir = DirPart(path);
@@ -71,7 +69,16 @@ std::string DirPart(const std::string& path) {
 std::string NamePart(const std::string& path) { return path.substr(DirPart(path).size()); }
 
 bool HasWildcardName(const std::string& path) {
-  return NamePart(path).find_first_of("*?") != std::string::npos;
+  // The last wildcard character first: most names have none, and then no
+  // character needs to be asked whether it is a delimiter.
+  size_t k = path.size();
+  while (k > 0 && path[k - 1] != '*' && path[k - 1] != '?') --k;
+  if (k == 0) return false;
+  const plat::TPathForm& form = plat::Sys().Form();
+  for (size_t i = k; i < path.size(); ++i) {
+    if (form.IsDirDelim(path[i])) return false;
+  }
+  return true;
 }
 
 std::string Padded(const std::string& text) {
@@ -97,24 +104,34 @@ void ShowBrowsing(const std::string& dir, int32_t count) {
 }
 
 std::string PartnerName(const std::string& entry) {
+  std::string partner;
+  AssignPartnerName(entry, partner);
+  return partner;
+}
+
+void AssignPartnerName(const std::string& entry, std::string& partner) {
   // A listed name is never the same path as a pattern unless its own name
   // holds a wildcard character too: the normal form of a pattern ends in the
   // pattern's name, that of a listed file in the file's own name. This spares
   // every file of a directory run the look-ups of the full comparison.
   const bool cannotMatch = HasWildcardName(Path1) && !HasWildcardName(entry);
-  if (!cannotMatch && SamePath(entry, Path1)) return Path2;
-  std::string rest = entry;
+  if (!cannotMatch && SamePath(entry, Path1)) {
+    partner = Path2;
+    return;
+  }
+  size_t rest = 0;
   if (PathDepth > 0) {
     const char sep = plat::Sys().Form().Sep;
     int32_t seen = 0;
     for (size_t i = 0; i < entry.size(); ++i) {
       if (entry[i] == sep && ++seen == PathDepth) {
-        rest = entry.substr(i + 1);
+        rest = i + 1;
         break;
       }
     }
   }
-  return Dir2 + rest;
+  partner.assign(Dir2);
+  partner.append(entry, rest, std::string::npos);
 }
 
 std::string NormalizePath(const std::string& path) {

@@ -27,6 +27,8 @@ void ShowBrowsing(const std::string& dir, int32_t count);
 
 // The name under the second path that pairs with a listed file.
 std::string PartnerName(const std::string& entry);
+// The same, into partner (whose room a caller that keeps it reuses).
+void AssignPartnerName(const std::string& entry, std::string& partner);
 
 bool SamePath(const std::string& a, const std::string& b);
 std::string NormalizePath(const std::string& path);
@@ -37,5 +39,6 @@ std::string NamePart(const std::string& path);
 // True when the name part of path holds a wildcard ("*" or "?").
 bool HasWildcardName(const std::string& path);
 
-// A status line padded with blanks to 79 characters.
+// A status line padded with blanks to kLineWidth characters.
+inline constexpr size_t kLineWidth = 79;
 std::string Padded(const std::string& text);

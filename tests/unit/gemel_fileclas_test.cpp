@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "fileclas.h"
@@ -40,6 +42,29 @@ TEST(Shorten, SlashSeparatedPathsFoldTheSameWay) {
   EXPECT_EQ(ShortenFull("/data/projects/alpha/beta/file.txt", 15, '/'), "/data/.../file.txt");
   // A colon is an ordinary character there.
   EXPECT_EQ(ShortenFull("/a:b/cdef/x", 8, '/'), "/a:b/../x");
+}
+
+// A run shows the names of both trees by turns; each name is folded by its
+// own directory and its own length, whatever was shown before it.
+TEST(Shorten, NamesOfTwoTreesByTurns) {
+  struct Row {
+    const char* name;
+    int32_t maximum;
+    const char* shown;
+  } rows[] = {
+      {"/data/projects/alpha/beta/file.txt", 30, "/data/projects/../../file.txt"},
+      {"/mnt/copy/projects/alpha/beta/file.txt", 30, "/mnt/copy/../../../file.txt"},
+      {"/data/projects/alpha/beta/a-longer-name.txt", 30, "/data/.../a-longer-name.txt"},
+      {"/mnt/copy/projects/alpha/beta/file.txt", 30, "/mnt/copy/../../../file.txt"},
+      {"/data/projects/alpha/beta/f.txt", 30, "/data/projects/alpha/../f.txt"},
+      {"/data/projects/alpha/beta/f.txt", 20, "/data/../../../f.txt"},
+      {"/data/projects/alpha/beta/file.txt", 30, "/data/projects/../../file.txt"},
+      {"/data/projects/alpha/gamma/file.txt", 30, "/data/projects/../../file.txt"},
+      {"/data/projects/alpha/beta/file.txt", 300, "/data/projects/alpha/beta/file.txt"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(ShortenFull(r.name, r.maximum, '/'), r.shown) << r.name << " " << r.maximum;
+  }
 }
 
 // Removing the folds can reach back before the first run of them and leave
@@ -198,6 +223,44 @@ TEST(TFileOpen, NamesThatCannotBeOpened) {
   EXPECT_EQ(directory.Status, kStatusNotFound);
   // Opening never creates the file.
   EXPECT_FALSE(plat::Sys().FileExists("gemel_no_such_file.bin"));
+}
+
+// Files are opened by turns from a directory of each tree. A file that the
+// directory opened before does not hold is looked for along its path: the
+// directory may have been replaced meanwhile.
+TEST(TFileOpen, FilesOfTwoDirectoriesByTurnsAndADirectoryReplaced) {
+  namespace fs = std::filesystem;
+  const fs::path top = "gemel_fileclas_dirs";
+  fs::remove_all(top);
+  auto write = [](const fs::path& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+  };
+  for (const char* tree : {"a", "b"}) {
+    fs::create_directories(top / tree);
+    write(top / tree / "one", std::string(tree) + "1");
+    write(top / tree / "two", std::string(tree) + "22");
+  }
+  const std::string sep(1, plat::Sys().Form().Sep);
+  const std::string dirA = top.string() + sep + "a" + sep;
+  const std::string dirB = top.string() + sep + "b" + sep;
+  auto contents = [](const std::string& name) {
+    TFile f(name);
+    if (!f.Open(0x40)) return "status " + std::to_string(f.Status);
+    std::string text(static_cast<size_t>(f.Size()), '\0');
+    if (!f.Read(text.data(), static_cast<uint32_t>(text.size()))) return std::string("read");
+    return text;
+  };
+  EXPECT_EQ(contents(dirA + "one"), "a1");
+  EXPECT_EQ(contents(dirB + "one"), "b1");
+  EXPECT_EQ(contents(dirA + "two"), "a22");
+  EXPECT_EQ(contents(dirB + "two"), "b22");
+  fs::rename(top / "a", top / "old");
+  fs::create_directory(top / "a");
+  write(top / "a" / "three", "new");
+  EXPECT_EQ(contents(dirA + "three"), "new");
+  EXPECT_EQ(contents(dirB + "three"), "status 4");
+  EXPECT_EQ(contents(dirB + "one"), "b1");
+  fs::remove_all(top);
 }
 
 }  // namespace

@@ -60,6 +60,29 @@ TEST(GroupingOfList, ReadsTheWindowsListForm) {
   }
 }
 
+// Appended after the text already there, with marks of several bytes.
+TEST(AppendNumber, AppendsToTheTextGiven) {
+  const plat::NumberMarks marks{"\xd9\xab", "\xe2\x80\xaf", "\3"};
+  std::string text = "file #";
+  AppendNumber(text, 1234567.25, 1, true, marks);
+  EXPECT_EQ(text,
+            "file #1\xe2\x80\xaf"
+            "234\xe2\x80\xaf"
+            "567\xd9\xab"
+            "3");
+  AppendNumber(text, -0.04, 1, false, marks);
+  EXPECT_TRUE(
+      text.ends_with("\xd9\xab"
+                     "30\xd9\xab"
+                     "0"))
+      << text;
+  AppendNumber(text, 7, 3, true, marks);
+  EXPECT_TRUE(
+      text.ends_with("07\xd9\xab"
+                     "000"))
+      << text;
+}
+
 TEST(FormatNumber, GroupsByTheLocalesPattern) {
   const plat::NumberMarks indian{".", ",", "\3\2"};
   EXPECT_EQ(FormatNumber(1234567, 0, true, indian), "12,34,567");
