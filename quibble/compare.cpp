@@ -28,10 +28,10 @@ void writeTimeLine(FILE* out, const Engine& e, double seconds, int blocks) {
 }
 
 void closeFiles(Engine& e) {
-  if (e.a.file != nullptr) fclose(e.a.file);
-  if (e.b.file != nullptr) fclose(e.b.file);
-  e.a.file = nullptr;
-  e.b.file = nullptr;
+  if (e.a.file != noFile) hvr_sys->closeFile(e.a.file);
+  if (e.b.file != noFile) hvr_sys->closeFile(e.b.file);
+  e.a.file = noFile;
+  e.b.file = noFile;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
   clearSync(&e.sync);
 
   openBuffer(window1, given1);
-  if (window1->file == nullptr) {
+  if (window1->file == noFile) {
     if (complain)
       hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given1);
     // A file of the first tree that cannot be read is missing, never the same.
@@ -58,7 +58,7 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
     return -1;
   }
   openBuffer(window2, given2);
-  if (window2->file == nullptr) {
+  if (window2->file == noFile) {
     hvr_debugln("CF:     bypassed: other file '%s' not found", given2);
     closeFiles(e);
     if (complain)

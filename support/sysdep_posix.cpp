@@ -1,5 +1,6 @@
 // POSIX implementation of the platform layer.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -214,18 +215,16 @@ bool findMany(const std::string& dir, const char* last, PosixFind* find) {
 // directory cannot be read. The open does not wait for a FIFO's writer. The
 // descriptor keeps O_NONBLOCK, which reads of a regular file do not heed:
 // clearing it would cost two more system calls for every file.
-FILE* openRegular(const char* path) {
+int openRegular(const char* path) {
   PathBase at(path);
   int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return nullptr;
+    return -1;
   }
-  FILE* file = fdopen(fd, "rb");
-  if (file == nullptr) close(fd);
-  return file;
+  return fd;
 }
 
 SysFind findFirstEntry(const char* pattern, DirEntry* entry) {
@@ -270,16 +269,28 @@ class PosixSysDep final : public SysDep {
   bool pathFits(const char*) override { return true; }
   char* fullPath(const char* path) override { return realpath(path, nullptr); }
 
-  FILE* openRead(const char* path) override { return openRegular(path); }
-
-  // A descriptor of its own, so that the pair's reader can close what it opened.
-  FILE* openStdin() override {
-    int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return nullptr;
-    FILE* file = fdopen(fd, "rb");
-    if (file == nullptr) close(fd);
-    return file;
+  SysFile openRead(const char* path, bool* whole) override {
+    *whole = true;  // nothing but a regular file is opened
+    return openRegular(path);
   }
+
+  // A descriptor of its own, so that the pair's reader can close what it
+  // opened. A pipe or terminal gives what it has, so its reads are not taken
+  // as whole whatever it is.
+  SysFile openStdin(bool* whole) override {
+    *whole = false;
+    int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    return fd < 0 ? noFile : fd;
+  }
+
+  ptrdiff_t readFile(SysFile file, void* buf, size_t size) override {
+    for (;;) {
+      ssize_t n = read(static_cast<int>(file), buf, size);
+      if (n >= 0 || errno != EINTR) return n < 0 ? -1 : n;
+    }
+  }
+
+  void closeFile(SysFile file) override { close(static_cast<int>(file)); }
 
   bool mtime(const char* path, int64_t* seconds) override {
     struct stat st;
