@@ -69,7 +69,13 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
 
   // At /Q2 the header and verdict go to standard error: what the report holds
   // so far goes out first, so that the two streams keep their order when joined.
-  if (out == stderr) fflush(stdout);
+  // At /Q3 only the verdicts are written, to standard output, and only
+  // messages go to standard error: the message layer flushes the verdicts
+  // before it writes one, which spares a write for every pair.
+  if (op.quiet >= 3)
+    hvr_flushfirst(true);
+  else if (out == stderr)
+    fflush(stdout);
   if (op.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
   uint32_t start = hvr_sys->clockMs();
   PairResult pair = compareLoop(e);
@@ -80,7 +86,7 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
   bool truncated = pair.longestCut > 0;
   if (pair.longestCut > e.longestCut) e.longestCut = pair.longestCut;
 
-  if (out == stderr) fflush(stdout);
+  if (out == stderr && op.quiet < 3) fflush(stdout);
   if (op.quiet == 0) writeTimeLine(out, e, seconds, blocks);
   if (op.quiet >= 3) {
     printf("%s: %s and %s\n", blocks > 0 ? "different" : verdictText(truncated), file1, file2);
