@@ -118,8 +118,12 @@ class SysDep {
   // ---- Directory search and directory identity ----
 
   // Starts a search on a pattern (a path whose last component may hold "*"
-  // and "?") and fills the first entry; nullptr when nothing matches.
-  virtual SysFind findFirst(const char* pattern, DirEntry* entry) = 0;
+  // and "?") and fills the first entry; nullptr when nothing matches. With
+  // namesOnly the caller needs no more than the names and the ATTR_SUBDIR,
+  // ATTR_HIDDEN and ATTR_SYSTEM bits: a platform that would read each
+  // entry's status for the rest may leave the times and the size 0 and
+  // ATTR_READONLY clear where the directory itself tells what an entry is.
+  virtual SysFind findFirst(const char* pattern, DirEntry* entry, bool namesOnly) = 0;
 
   // The next entry of the search; false at the end.
   virtual bool findNext(SysFind handle, DirEntry* entry) = 0;

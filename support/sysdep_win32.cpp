@@ -95,7 +95,8 @@ class Win32SysDep final : public SysDep {
     return true;
   }
 
-  SysFind findFirst(const char* pattern, DirEntry* entry) override {
+  // The search gives every field with the names: namesOnly saves nothing.
+  SysFind findFirst(const char* pattern, DirEntry* entry, bool) override {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA(pattern, &fd);
     if (h == INVALID_HANDLE_VALUE) return nullptr;

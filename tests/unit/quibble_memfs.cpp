@@ -293,7 +293,7 @@ bool MemFs::mtime(const char* path, int64_t* seconds) {
 // a root has no entry. POSIX: as the platform layer does it: a name without
 // wildcards is found where it exists, "." and ".." under the name of the
 // directory they lead to.
-SysFind MemFs::findFirst(const char* pattern, DirEntry* entry) {
+SysFind MemFs::findFirst(const char* pattern, DirEntry* entry, bool) {
   std::string text(pattern);
   size_t cut = text.size();
   while (cut > 0 && !isPathBreak(text[cut - 1])) --cut;

@@ -60,7 +60,7 @@ class MemFs final : public SysDep {
   ptrdiff_t readFile(SysFile file, void* buf, size_t size) override;
   void closeFile(SysFile file) override;
   bool mtime(const char* path, int64_t* seconds) override;
-  SysFind findFirst(const char* pattern, DirEntry* entry) override;
+  SysFind findFirst(const char* pattern, DirEntry* entry, bool namesOnly) override;
   bool findNext(SysFind handle, DirEntry* entry) override;
   void findClose(SysFind handle) override;
   bool dirId(const char* path, SysDirId* id) override;
