@@ -28,10 +28,10 @@ void writeTimeLine(FILE* out, const Engine& e, double seconds, int blocks) {
 }
 
 void closeFiles(Engine& e) {
-  if (e.a.file != nullptr) fclose(e.a.file);
-  if (e.b.file != nullptr) fclose(e.b.file);
-  e.a.file = nullptr;
-  e.b.file = nullptr;
+  if (e.a.file != noFile) hvr_sys->closeFile(e.a.file);
+  if (e.b.file != noFile) hvr_sys->closeFile(e.b.file);
+  e.a.file = noFile;
+  e.b.file = noFile;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
   clearSync(&e.sync);
 
   openBuffer(window1, given1);
-  if (window1->file == nullptr) {
+  if (window1->file == noFile) {
     if (complain)
       hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given1);
     // A file of the first tree that cannot be read is missing, never the same.
@@ -58,7 +58,7 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
     return -1;
   }
   openBuffer(window2, given2);
-  if (window2->file == nullptr) {
+  if (window2->file == noFile) {
     hvr_debugln("CF:     bypassed: other file '%s' not found", given2);
     closeFiles(e);
     if (complain)
@@ -69,7 +69,13 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
 
   // At /Q2 the header and verdict go to standard error: what the report holds
   // so far goes out first, so that the two streams keep their order when joined.
-  if (out == stderr) fflush(stdout);
+  // At /Q3 only the verdicts are written, to standard output, and only
+  // messages go to standard error: the message layer flushes the verdicts
+  // before it writes one, which spares a write for every pair.
+  if (op.quiet >= 3)
+    hvr_flushfirst(true);
+  else if (out == stderr)
+    fflush(stdout);
   if (op.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
   uint32_t start = hvr_sys->clockMs();
   PairResult pair = compareLoop(e);
@@ -80,7 +86,7 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
   bool truncated = pair.longestCut > 0;
   if (pair.longestCut > e.longestCut) e.longestCut = pair.longestCut;
 
-  if (out == stderr) fflush(stdout);
+  if (out == stderr && op.quiet < 3) fflush(stdout);
   if (op.quiet == 0) writeTimeLine(out, e, seconds, blocks);
   if (op.quiet >= 3) {
     printf("%s: %s and %s\n", blocks > 0 ? "different" : verdictText(truncated), file1, file2);

@@ -9,22 +9,27 @@
 namespace {
 
 // Refills the window's empty read block; false at the end of the file. A read
-// error ends the program.
+// error ends the program. A regular file ends at the first read that comes
+// back short: asking again would cost a system call that reads nothing. Other
+// files (standard input, a pipe, a terminal) give what they have at the
+// moment, so the block is filled until it is full or the file ends, and
+// nothing is asked of them once they ended.
 bool fill(LookAhead* buffer) {
   ReadBlock* in = &buffer->input;
   if (in->eof) return false;
-  size_t n = fread(in->data, 1, ReadBlock::size, buffer->file);
-  if (n == 0) {
-    if (ferror(buffer->file))
-      hvr_failure(KIND_FAILURE, EXIT_IOFAILURE, "read error in %s", buffer->name);
-    in->eof = true;
-    return false;
+  size_t got = 0;
+  while (got < ReadBlock::size) {
+    ptrdiff_t n = hvr_sys->readFile(buffer->file, in->data + got, ReadBlock::size - got);
+    if (n < 0) hvr_failure(KIND_FAILURE, EXIT_IOFAILURE, "read error in %s", buffer->name);
+    got += static_cast<size_t>(n);
+    if (n == 0 || (in->whole && got < ReadBlock::size)) {
+      in->eof = true;
+      break;
+    }
   }
+  if (got == 0) return false;
   in->pos = 0;
-  in->end = n;
-  // The stream read on to its end to fill a short block: asking again would
-  // cost a system call that reads nothing, and a terminal would wait for more.
-  if (feof(buffer->file)) in->eof = true;
+  in->end = got;
   return true;
 }
 
@@ -215,7 +220,7 @@ void resetReader(LookAhead* buffer) {
   ReadBlock* in = &buffer->input;
   in->pos = 0;
   in->end = 0;
-  in->eof = buffer->file == nullptr;
+  in->eof = buffer->file == noFile;
 }
 
 LineRead readLine(LookAhead* buffer) {

@@ -22,6 +22,7 @@ const char* const buildTime = __TIME__;
 bool makeWindow(LookAhead* window, char id) {
   size_t n = static_cast<size_t>(op.lookahead);
   window->id = id;
+  window->file = noFile;
   window->used = 0;
   window->capacity = 0;
   window->slots = static_cast<LineRecord**>(calloc(n, sizeof(LineRecord*)));

@@ -233,7 +233,7 @@ void DirCompare::visit(const char* dir) {
     hvr_debugln("CF: check files matching %s ...", curDirA_.text());
     hvr_pathcheck(curDirA_.text());
     SysFind handle;
-    bool more = hvr_findfirst(curDirA_.text(), HVR_MASK_FILES, &entry, &handle);
+    bool more = hvr_findnames(curDirA_.text(), HVR_MASK_FILES, &entry, &handle);
     if (!more) {
       hvr_debugln("CF:     no matching files");
       if (op.complain & 1) complainMissing(curDirA_.text(), "no files match %s");

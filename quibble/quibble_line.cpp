@@ -83,9 +83,10 @@ void openBuffer(LookAhead* buffer, const char* path) {
   buffer->used = 0;
   buffer->linesRead = 0;
   buffer->name = path;
-  buffer->file = hvr_sys->isStdin(path) ? hvr_sys->openStdin() : hvr_sys->openRead(path);
-  // Lines are cut from a block buffer of our own: the stream needs none.
-  if (buffer->file != nullptr) setvbuf(buffer->file, nullptr, _IONBF, 0);
+  bool whole = false;
+  buffer->file =
+      hvr_sys->isStdin(path) ? hvr_sys->openStdin(&whole) : hvr_sys->openRead(path, &whole);
+  buffer->input.whole = whole;
   resetReader(buffer);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sysdep.h"
+
 // One line (or binary chunk) and its compare key. The text area and, when
 // present, the key area follow the record in the same block of memory.
 struct LineRecord {
@@ -23,12 +25,13 @@ struct ReadBlock {
   size_t pos;  // next byte to take
   size_t end;  // bytes held
   bool eof;    // the file has given everything
+  bool whole;  // a read that comes back short ends the file (a regular file)
 };
 
 // The window of one file of the pair: lines read but not yet settled.
 struct LookAhead {
   char id;             // '1' or '2'
-  FILE* file;          // the open file of the current pair
+  SysFile file;        // the open file of the current pair, or noFile
   const char* name;    // the path as handed to openBuffer, borrowed
   int atEof;           // the file has no more lines
   uint32_t linesRead;  // lines (chunks) read in this pair, skipped ones included
@@ -76,7 +79,7 @@ void resetRecordSize();
 // Copies the used part of a record into another and aims its pointers at its own areas.
 void copyLineRecord(LineRecord* dest, const LineRecord* src);
 
-// Resets a window for a new pair and opens its file (file is null on failure).
+// Resets a window for a new pair and opens its file (file is noFile on failure).
 void openBuffer(LookAhead* buffer, const char* path);
 
 void clearSync(Resync* sync);

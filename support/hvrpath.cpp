@@ -57,11 +57,24 @@ bool hvr_attrmatch(const char* name, unsigned attributes, unsigned mask) {
   return (attributes & counted & ~(mask & counted)) == 0;
 }
 
-bool hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle) {
-  *handle = hvr_sys->findFirst(pattern, entry);
+namespace {
+
+bool findStart(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle,
+               bool namesOnly) {
+  *handle = hvr_sys->findFirst(pattern, entry, namesOnly);
   if (*handle == nullptr) return false;
   if (hvr_attrmatch(entry->name, entry->attrib, mask)) return true;
   return hvr_findnext(mask, entry, *handle);
+}
+
+}  // namespace
+
+bool hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle) {
+  return findStart(pattern, mask, entry, handle, false);
+}
+
+bool hvr_findnames(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle) {
+  return findStart(pattern, mask, entry, handle, true);
 }
 
 bool hvr_findnext(unsigned mask, DirEntry* entry, SysFind handle) {

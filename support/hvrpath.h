@@ -44,6 +44,11 @@ bool hvr_attrmatch(const char* name, unsigned attributes, unsigned mask);
 // there is none. The handle is nullptr when the search could not start.
 bool hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle);
 
+// hvr_findfirst for a caller that needs the names and the kinds only (see
+// SysDep::findFirst): the walk's searches, which may save a status look-up
+// for every entry.
+bool hvr_findnames(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle);
+
 // True with the next accepted entry, false at the end.
 bool hvr_findnext(unsigned mask, DirEntry* entry, SysFind handle);
 

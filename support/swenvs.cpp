@@ -19,11 +19,17 @@ int quietLevel = 0;           // warnings below this level go to the debug log o
 int logoShown = 0;            // the logo has been handled for standard error
 FILE* debugStream = nullptr;  // none, stderr, stdout or an appended file
 bool debugIsFile = false;     // debugStream is a file of ours, to be closed
+bool flushFirst = false;      // flush standard output before writing to standard error
 void (*exitRoutine)(int) = exit;
 char* envCopy = nullptr;  // the tokens of the environment variable, cut out in place
 
 // Indent of debug continuation lines: the name, a blank, "XX: ".
 int debugIndent() { return static_cast<int>(strlen(progName)) + 5; }
+
+// Called before a message goes to stream.
+void keepOrder(FILE* stream) {
+  if (flushFirst && stream == stderr) fflush(stdout);
+}
 
 // The one place where the layer ends the process.
 [[noreturn]] void endProcess(int code) {
@@ -53,6 +59,8 @@ const char* hvr_progversion() { return progVersion; }
 
 void hvr_setquiet(int level) { quietLevel = level; }
 
+void hvr_flushfirst(bool on) { flushFirst = on; }
+
 void hvr_logo(FILE* stream) {
   if (stream == nullptr) {
     stream = stderr;
@@ -70,6 +78,7 @@ void hvr_warning(int level, const char* format, ...) {
   va_list args;
   va_start(args, format);
   if (level >= quietLevel) {
+    keepOrder(stderr);
     fprintf(stderr, "%s warning: ", progName);
     vfprintf(stderr, format, args);
     fputc('\n', stderr);
@@ -86,6 +95,7 @@ void hvr_warning(int level, const char* format, ...) {
 }
 
 void hvr_nomem(const char* unit, int line, const char* format, ...) {
+  keepOrder(stderr);
   hvr_debugclose();
   hvr_logo(nullptr);
   fprintf(stderr, "%s: insufficient memory in %s at line %d\n", progName, unit, line);
@@ -98,6 +108,7 @@ void hvr_nomem(const char* unit, int line, const char* format, ...) {
 }
 
 void hvr_failure(int kind, int code, const char* format, ...) {
+  keepOrder(stderr);
   hvr_logo(nullptr);
   fprintf(stderr, "%s %s: ", progName, kind == KIND_FAILURE ? "failure" : "user alert");
   va_list args;
@@ -163,6 +174,7 @@ void hvr_debughead(const char* tag, const char* date, const char* time, int argc
 
 void hvr_debug(const char* format, ...) {
   if (debugStream == nullptr) return;
+  keepOrder(debugStream);
   va_list args;
   va_start(args, format);
   vfprintf(debugStream, format, args);
@@ -171,6 +183,7 @@ void hvr_debug(const char* format, ...) {
 
 void hvr_debugln(const char* format, ...) {
   if (debugStream == nullptr) return;
+  keepOrder(debugStream);
   fprintf(debugStream, "%s ", progName);
   va_list args;
   va_start(args, format);
@@ -180,6 +193,7 @@ void hvr_debugln(const char* format, ...) {
 
 void hvr_debugmore(const char* format, ...) {
   if (debugStream == nullptr) return;
+  keepOrder(debugStream);
   fprintf(debugStream, "%*c", debugIndent(), ' ');
   va_list args;
   va_start(args, format);

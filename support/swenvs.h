@@ -27,6 +27,11 @@ const char* hvr_progname();
 const char* hvr_progversion();
 void hvr_setquiet(int level);
 
+// On: standard output is flushed before each message that goes to standard
+// error (warnings, failures, a debug log there), so that the two streams keep
+// their order when joined while standard output writes in blocks.
+void hvr_flushfirst(bool on);
+
 // The logo: with a null stream on standard error (at most once, and only at
 // quietness level 0); with a stream always into that stream.
 void hvr_logo(FILE* stream);

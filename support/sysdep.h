@@ -31,6 +31,11 @@ struct DirEntry {
 // An open directory search; nullptr is the failure value.
 typedef void* SysFind;
 
+// A file open for reading: a descriptor or handle of the platform; noFile is
+// the failure value.
+typedef intptr_t SysFile;
+inline constexpr SysFile noFile = -1;
+
 // The identity of an existing directory, the same for every path (links
 // included) that leads to it.
 struct SysDirId {
@@ -89,14 +94,22 @@ class SysDep {
 
   // ---- Files ----
 
-  // Opens a file for reading raw bytes (no line-end translation); null when
-  // it cannot be opened.
-  virtual FILE* openRead(const char* path) = 0;
+  // Opens a file for reading raw bytes (no line-end translation); noFile
+  // when it cannot be opened. *whole is set true when the file is a regular
+  // one, whose reads come back short only at its end.
+  virtual SysFile openRead(const char* path, bool* whole) = 0;
 
   // Standard input, opened anew for reading raw bytes (pipes and terminals
   // included); closing it leaves the process's own standard input open.
-  // Null when it cannot be had.
-  virtual FILE* openStdin() = 0;
+  // noFile when it cannot be had. *whole as for openRead.
+  virtual SysFile openStdin(bool* whole) = 0;
+
+  // Reads up to size bytes into buf: the number read, 0 at the end of the
+  // file, -1 on a read error.
+  virtual ptrdiff_t readFile(SysFile file, void* buf, size_t size) = 0;
+
+  // Closes a file of openRead or openStdin.
+  virtual void closeFile(SysFile file) = 0;
 
   // Last-modification time of a file in whole seconds since 1970; false when
   // the file's status cannot be read.
@@ -105,8 +118,12 @@ class SysDep {
   // ---- Directory search and directory identity ----
 
   // Starts a search on a pattern (a path whose last component may hold "*"
-  // and "?") and fills the first entry; nullptr when nothing matches.
-  virtual SysFind findFirst(const char* pattern, DirEntry* entry) = 0;
+  // and "?") and fills the first entry; nullptr when nothing matches. With
+  // namesOnly the caller needs no more than the names and the ATTR_SUBDIR,
+  // ATTR_HIDDEN and ATTR_SYSTEM bits: a platform that would read each
+  // entry's status for the rest may leave the times and the size 0 and
+  // ATTR_READONLY clear where the directory itself tells what an entry is.
+  virtual SysFind findFirst(const char* pattern, DirEntry* entry, bool namesOnly) = 0;
 
   // The next entry of the search; false at the end.
   virtual bool findNext(SysFind handle, DirEntry* entry) = 0;

@@ -1,5 +1,6 @@
 // POSIX implementation of the platform layer.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -76,7 +77,8 @@ namespace {
 
 struct FoundEntry {
   std::string name;
-  struct stat st;
+  struct stat st;  // of a names-only listing: st_mode's file type alone, where known
+  bool statted;    // st is the entry's whole status
 };
 
 // Listable entries of one directory, sorted by name.
@@ -111,10 +113,20 @@ bool wildMatch(const char* pat, const char* name) {
   return *pat == '\0';
 }
 
-// A file or directory once links are followed; the status goes to st.
-bool listable(int dirfd, const char* name, struct stat* st) {
-  if (fstatat(dirfd, name, st, 0) != 0) return false;
-  return S_ISREG(st->st_mode) || S_ISDIR(st->st_mode);
+// A file or directory once links are followed; the status goes to found.st.
+// For names alone, the type that the directory gives for an entry that is no
+// link spares the look-up.
+bool listable(int dirfd, const struct dirent* de, bool namesOnly, FoundEntry* found) {
+  found->statted = false;
+  if (namesOnly && (de->d_type == DT_REG || de->d_type == DT_DIR)) {
+    found->st = {};
+    found->st.st_mode = de->d_type == DT_REG ? S_IFREG : S_IFDIR;
+    return true;
+  }
+  if (namesOnly && de->d_type != DT_LNK && de->d_type != DT_UNKNOWN) return false;
+  if (fstatat(dirfd, de->d_name, &found->st, 0) != 0) return false;
+  found->statted = true;
+  return S_ISREG(found->st.st_mode) || S_ISDIR(found->st.st_mode);
 }
 
 void fillEntry(const FoundEntry& found, DirEntry* entry) {
@@ -122,7 +134,8 @@ void fillEntry(const FoundEntry& found, DirEntry* entry) {
   entry->attrib = 0;
   if (S_ISDIR(st.st_mode)) entry->attrib |= ATTR_SUBDIR;
   if (found.name[0] == '.') entry->attrib |= ATTR_HIDDEN;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) entry->attrib |= ATTR_READONLY;
+  if (found.statted && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    entry->attrib |= ATTR_READONLY;
   entry->createTime = static_cast<int64_t>(st.st_ctime);
   entry->accessTime = static_cast<int64_t>(st.st_atime);
   entry->writeTime = static_cast<int64_t>(st.st_mtime);
@@ -134,6 +147,7 @@ void fillEntry(const FoundEntry& found, DirEntry* entry) {
 // name the directory they lead to, which is listed under its own name.
 bool findOne(const char* pattern, const char* last, PosixFind* find) {
   FoundEntry found;
+  found.statted = true;
   if (strlen(last) >= sizeof(DirEntry::name)) return false;
   if (statPath(pattern, &found.st) != 0 ||
       !(S_ISREG(found.st.st_mode) || S_ISDIR(found.st.st_mode)))
@@ -156,7 +170,7 @@ bool findOne(const char* pattern, const char* last, PosixFind* find) {
 
 // Reads the listable entries of a directory whose names match last; null
 // when the directory cannot be read.
-std::shared_ptr<Listing> readListing(const std::string& dir, const char* last) {
+std::shared_ptr<Listing> readListing(const std::string& dir, const char* last, bool namesOnly) {
   PathBase at(dir.c_str());
   int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = fd < 0 ? nullptr : fdopendir(fd);
@@ -170,7 +184,7 @@ std::shared_ptr<Listing> readListing(const std::string& dir, const char* last) {
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
     if (strlen(name) >= sizeof(DirEntry::name) || !wildMatch(last, name)) continue;
     FoundEntry found;
-    if (!listable(dirfd(d), name, &found.st)) continue;
+    if (!listable(dirfd(d), de, namesOnly, &found)) continue;
     found.name = name;
     listing->push_back(std::move(found));
   }
@@ -187,19 +201,21 @@ std::shared_ptr<Listing> readListing(const std::string& dir, const char* last) {
 // entries from it (once), so that each directory is read, and each of its
 // entries looked up, once.
 std::string keptDir;
+bool keptNamesOnly = false;
 std::shared_ptr<const Listing> keptListing;
 
-bool findMany(const std::string& dir, const char* last, PosixFind* find) {
+bool findMany(const std::string& dir, const char* last, bool namesOnly, PosixFind* find) {
   std::shared_ptr<const Listing> listing;
-  if (keptListing != nullptr && dir == keptDir) {
+  if (keptListing != nullptr && dir == keptDir && (namesOnly || !keptNamesOnly)) {
     listing = std::move(keptListing);
     keptListing = nullptr;
   } else {
     keptListing = nullptr;
-    listing = readListing(dir, last);
+    listing = readListing(dir, last, namesOnly);
     if (listing == nullptr) return false;
     if (strcmp(last, "*") == 0) {
       keptDir = dir;
+      keptNamesOnly = namesOnly;
       keptListing = listing;
     }
   }
@@ -214,21 +230,19 @@ bool findMany(const std::string& dir, const char* last, PosixFind* find) {
 // directory cannot be read. The open does not wait for a FIFO's writer. The
 // descriptor keeps O_NONBLOCK, which reads of a regular file do not heed:
 // clearing it would cost two more system calls for every file.
-FILE* openRegular(const char* path) {
+int openRegular(const char* path) {
   PathBase at(path);
   int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return nullptr;
+    return -1;
   }
-  FILE* file = fdopen(fd, "rb");
-  if (file == nullptr) close(fd);
-  return file;
+  return fd;
 }
 
-SysFind findFirstEntry(const char* pattern, DirEntry* entry) {
+SysFind findFirstEntry(const char* pattern, DirEntry* entry, bool namesOnly) {
   const char* slash = strrchr(pattern, '/');
   const char* last = slash != nullptr ? slash + 1 : pattern;
   if (*last == '\0') return nullptr;  // no last component: nothing to find
@@ -241,7 +255,7 @@ SysFind findFirstEntry(const char* pattern, DirEntry* entry) {
       std::string dir = slash == nullptr   ? std::string(".")
                         : slash == pattern ? std::string("/")
                                            : std::string(pattern, slash);
-      any = findMany(dir, last, find);
+      any = findMany(dir, last, namesOnly, find);
     }
     if (!any) {
       delete find;
@@ -270,16 +284,28 @@ class PosixSysDep final : public SysDep {
   bool pathFits(const char*) override { return true; }
   char* fullPath(const char* path) override { return realpath(path, nullptr); }
 
-  FILE* openRead(const char* path) override { return openRegular(path); }
-
-  // A descriptor of its own, so that the pair's reader can close what it opened.
-  FILE* openStdin() override {
-    int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return nullptr;
-    FILE* file = fdopen(fd, "rb");
-    if (file == nullptr) close(fd);
-    return file;
+  SysFile openRead(const char* path, bool* whole) override {
+    *whole = true;  // nothing but a regular file is opened
+    return openRegular(path);
   }
+
+  // A descriptor of its own, so that the pair's reader can close what it
+  // opened. A pipe or terminal gives what it has, so its reads are not taken
+  // as whole whatever it is.
+  SysFile openStdin(bool* whole) override {
+    *whole = false;
+    int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    return fd < 0 ? noFile : fd;
+  }
+
+  ptrdiff_t readFile(SysFile file, void* buf, size_t size) override {
+    for (;;) {
+      ssize_t n = read(static_cast<int>(file), buf, size);
+      if (n >= 0 || errno != EINTR) return n < 0 ? -1 : n;
+    }
+  }
+
+  void closeFile(SysFile file) override { close(static_cast<int>(file)); }
 
   bool mtime(const char* path, int64_t* seconds) override {
     struct stat st;
@@ -288,8 +314,8 @@ class PosixSysDep final : public SysDep {
     return true;
   }
 
-  SysFind findFirst(const char* pattern, DirEntry* entry) override {
-    return findFirstEntry(pattern, entry);
+  SysFind findFirst(const char* pattern, DirEntry* entry, bool namesOnly) override {
+    return findFirstEntry(pattern, entry, namesOnly);
   }
 
   bool findNext(SysFind handle, DirEntry* entry) override {

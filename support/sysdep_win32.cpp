@@ -1,4 +1,5 @@
 // Win32 implementation of the platform layer.
+#include <fcntl.h>
 #include <io.h>
 #include <stdlib.h>
 #include <string.h>
@@ -63,10 +64,27 @@ class Win32SysDep final : public SysDep {
     return full;
   }
 
-  FILE* openRead(const char* path) override { return fopen(path, "rb"); }
+  // The runtime's descriptors in binary mode. A disk file's reads come back
+  // short only at its end; a device or pipe that a path names gives what it has.
+  SysFile openRead(const char* path, bool* whole) override {
+    int fd = _open(path, _O_RDONLY | _O_BINARY);
+    if (fd < 0) return noFile;
+    *whole = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
+    return fd;
+  }
 
   // No file spec names standard input here.
-  FILE* openStdin() override { return nullptr; }
+  SysFile openStdin(bool* whole) override {
+    *whole = false;
+    return noFile;
+  }
+
+  ptrdiff_t readFile(SysFile file, void* buf, size_t size) override {
+    int n = _read(static_cast<int>(file), buf, static_cast<unsigned>(size));
+    return n < 0 ? -1 : n;
+  }
+
+  void closeFile(SysFile file) override { _close(static_cast<int>(file)); }
 
   // Read from the file system's own time: the runtime's _stat64 leaves the
   // time unset for a file from before 1970 or after 2106.
@@ -77,7 +95,8 @@ class Win32SysDep final : public SysDep {
     return true;
   }
 
-  SysFind findFirst(const char* pattern, DirEntry* entry) override {
+  // The search gives every field with the names: namesOnly saves nothing.
+  SysFind findFirst(const char* pattern, DirEntry* entry, bool) override {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA(pattern, &fd);
     if (h == INVALID_HANDLE_VALUE) return nullptr;

@@ -329,7 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fclose(report);
 
   FUZZ_CHECK(blocks >= 0);
-  FUZZ_CHECK(windowA.file == nullptr && windowB.file == nullptr);
+  FUZZ_CHECK(windowA.file == noFile && windowB.file == noFile);
   const bool stopped = op.stopAfter > 0 && blocks >= op.stopAfter;
   if (!stopped) {
     // The loop ended with both files at an end, or with both windows full

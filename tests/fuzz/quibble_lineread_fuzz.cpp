@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::RefFile ref = fuzz::refRead(data, size);
   fuzz::writeScratch("lineread.in", data, size);
   openBuffer(&window, "lineread.in");
-  FUZZ_CHECK(window.file != nullptr);
+  FUZZ_CHECK(window.file != noFile);
 
   // Where the areas lie in the record: the text area right behind it, the
   // key area (when there is one) right behind the text area.
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   window.used = 0;
   LineRead after = readLine(&window);
   FUZZ_CHECK(!after.got && after.longestCut == 0 && window.linesRead == ref.total);
-  fclose(window.file);
-  window.file = nullptr;
+  hvr_sys->closeFile(window.file);
+  window.file = noFile;
   return 0;
 }

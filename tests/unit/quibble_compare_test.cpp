@@ -71,7 +71,7 @@ TEST(CompareFiles, MissingSecondFileOfAWalk) {
     EXPECT_EQ(w.result, -1);
     EXPECT_EQ(w.out, c.out) << c.complain << c.quiet;
     EXPECT_EQ(w.err, c.err) << c.complain << c.quiet;
-    EXPECT_EQ(buffA.file, nullptr);
+    EXPECT_EQ(buffA.file, noFile);
   }
 }
 

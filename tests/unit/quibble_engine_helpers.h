@@ -48,12 +48,12 @@ inline void openWith(LookAhead* buffer, const std::string& name, const std::stri
   std::string& path = paths[buffer == &buffB ? 1 : 0];
   path = writeFile(name, bytes);
   openBuffer(buffer, path.c_str());
-  ASSERT_NE(buffer->file, nullptr);
+  ASSERT_NE(buffer->file, noFile);
 }
 
 inline void closeBuffer(LookAhead* buffer) {
-  if (buffer->file != nullptr) fclose(buffer->file);
-  buffer->file = nullptr;
+  if (buffer->file != noFile) hvr_sys->closeFile(buffer->file);
+  buffer->file = noFile;
 }
 
 // Appends a line with the given key (the text is the key) to a window.

@@ -54,12 +54,15 @@ class TempTree : public ::testing::Test {
   }
   static void dir(const std::string& rel) { fs::create_directories(rel); }
 
-  // Every name that a search on pattern with mask accepts, in search order.
-  static std::vector<std::string> names(const std::string& pattern, unsigned mask) {
+  // Every name that a search on pattern with mask accepts, in search order;
+  // namesOnly: the search of the walk, hvr_findnames.
+  static std::vector<std::string> names(const std::string& pattern, unsigned mask,
+                                        bool namesOnly = false) {
     std::vector<std::string> out;
     DirEntry entry;
     SysFind handle;
-    for (bool more = hvr_findfirst(pattern.c_str(), mask, &entry, &handle); more;
+    auto start = namesOnly ? hvr_findnames : hvr_findfirst;
+    for (bool more = start(pattern.c_str(), mask, &entry, &handle); more;
          more = hvr_findnext(mask, &entry, handle))
       out.push_back(entry.name);
     hvr_findclose(handle);
@@ -223,8 +226,10 @@ TEST_F(TempTree, PosixLinksAreWhatTheyPointTo) {
   fs::create_symlink("t/f.txt", "lf");
   fs::create_directory_symlink("t", "ld");
   fs::create_symlink("nowhere", "dangling");
-  EXPECT_EQ(names("*", HVR_MASK_FILES), Names{"lf"});
-  EXPECT_EQ(names("*", HVR_MASK_ALL), (Names{"ld", "lf", "t"}));
+  for (bool namesOnly : {false, true}) {
+    EXPECT_EQ(names("*", HVR_MASK_FILES, namesOnly), Names{"lf"}) << namesOnly;
+    EXPECT_EQ(names("*", HVR_MASK_ALL, namesOnly), (Names{"ld", "lf", "t"})) << namesOnly;
+  }
   EXPECT_EQ(hvr_pathkind("ld"), PATH_DIRECTORY);
   EXPECT_EQ(hvr_pathkind("dangling"), PATH_NOTHING);
 }

@@ -231,7 +231,7 @@ TEST(LineInput, ReadErrorEndsTheProgram) {
     useOptions(switches);
     makeWindows();
     openBuffer(&buffA, unreadable);
-    if (buffA.file == nullptr) GTEST_SKIP() << "no file here fails to read";
+    if (buffA.file == noFile) GTEST_SKIP() << "no file here fails to read";
     EXPECT_EXIT(readLine(&buffA), testing::ExitedWithCode(254),
                 "quibble failure: read error in /proc/self/mem");
     closeBuffer(&buffA);

@@ -258,17 +258,28 @@ bool MemFs::pathFits(const char* path) {
   return fits;
 }
 
-FILE* MemFs::openRead(const char* path) {
+SysFile MemFs::openRead(const char* path, bool* whole) {
+  *whole = true;
   Node* node = resolve(path);
-  if (node == nullptr || node->real()->isDir) return nullptr;
-  FILE* f = tmpfile();
-  if (f == nullptr) return nullptr;
-  fwrite(node->text.data(), 1, node->text.size(), f);
-  rewind(f);
-  return f;
+  if (node == nullptr || node->real()->isDir) return noFile;
+  openFiles_.push_back(OpenFile{node->text, 0});
+  return static_cast<SysFile>(openFiles_.size() - 1);
 }
 
-FILE* MemFs::openStdin() { return nullptr; }
+SysFile MemFs::openStdin(bool* whole) {
+  *whole = false;
+  return noFile;
+}
+
+ptrdiff_t MemFs::readFile(SysFile file, void* buf, size_t size) {
+  OpenFile& f = openFiles_.at(static_cast<size_t>(file));
+  size_t n = std::min(size, f.text.size() - f.pos);
+  memcpy(buf, f.text.data() + f.pos, n);
+  f.pos += n;
+  return static_cast<ptrdiff_t>(n);
+}
+
+void MemFs::closeFile(SysFile file) { openFiles_.at(static_cast<size_t>(file)).text.clear(); }
 
 bool MemFs::mtime(const char* path, int64_t* seconds) {
   Node* node = resolve(path);
@@ -282,7 +293,7 @@ bool MemFs::mtime(const char* path, int64_t* seconds) {
 // a root has no entry. POSIX: as the platform layer does it: a name without
 // wildcards is found where it exists, "." and ".." under the name of the
 // directory they lead to.
-SysFind MemFs::findFirst(const char* pattern, DirEntry* entry) {
+SysFind MemFs::findFirst(const char* pattern, DirEntry* entry, bool) {
   std::string text(pattern);
   size_t cut = text.size();
   while (cut > 0 && !isPathBreak(text[cut - 1])) --cut;

@@ -55,10 +55,12 @@ class MemFs final : public SysDep {
   bool isRoot(const char* fullpath) const override;
   bool pathFits(const char* path) override;
   char* fullPath(const char* path) override;
-  FILE* openRead(const char* path) override;
-  FILE* openStdin() override;
+  SysFile openRead(const char* path, bool* whole) override;
+  SysFile openStdin(bool* whole) override;
+  ptrdiff_t readFile(SysFile file, void* buf, size_t size) override;
+  void closeFile(SysFile file) override;
   bool mtime(const char* path, int64_t* seconds) override;
-  SysFind findFirst(const char* pattern, DirEntry* entry) override;
+  SysFind findFirst(const char* pattern, DirEntry* entry, bool namesOnly) override;
   bool findNext(SysFind handle, DirEntry* entry) override;
   void findClose(SysFind handle) override;
   bool dirId(const char* path, SysDirId* id) override;
@@ -89,6 +91,12 @@ class MemFs final : public SysDep {
   char drive_ = 'C';                                   // Windows: the current drive
   std::map<char, std::vector<std::string>> driveCwd_;  // Windows: each drive's current directory
   std::vector<std::string> posixCwd_;
+  // Files of openRead: each read goes on from pos; a handle is an index.
+  struct OpenFile {
+    std::string text;
+    size_t pos;
+  };
+  std::vector<OpenFile> openFiles_;
   uint32_t clock_ = 0;
 };
 

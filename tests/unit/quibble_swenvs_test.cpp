@@ -1,5 +1,6 @@
-// The logo line and option values of the message layer.
+// The logo line, option values and stream order of the message layer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -46,6 +47,43 @@ TEST(OptionValue, LeavesTheCursorOnTheLastDigit) {
   cursor = signedToken + 1;
   EXPECT_EQ(hvr_optvalue(&cursor, -10, 10, "F", signedToken, "command line"), -5);
   EXPECT_EQ(cursor[1], '\0');
+}
+
+// Standard output held in its buffer and a warning on standard error, both
+// into one file: with hvr_flushfirst on, the held line comes first.
+std::string joinedAfterWarning(bool flushFirst) {
+  fflush(stdout);
+  fflush(stderr);
+  int savedOut = dup(1);
+  int savedErr = dup(2);
+  FILE* joined = tmpfile();
+  dup2(fileno(joined), 1);
+  dup2(fileno(joined), 2);
+  static char buf[256];
+  setvbuf(stdout, buf, _IOFBF, sizeof buf);
+  hvr_setprogram("quibble", "1", "ENV", "");
+  hvr_setquiet(3);
+  hvr_flushfirst(flushFirst);
+  fputs("identical: a and b\n", stdout);
+  hvr_warning(3, "late");
+  fflush(stdout);
+  hvr_flushfirst(false);
+  hvr_setquiet(0);
+  dup2(savedOut, 1);
+  dup2(savedErr, 2);
+  close(savedOut);
+  close(savedErr);
+  setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+  std::string text(200, '\0');
+  rewind(joined);
+  text.resize(fread(text.data(), 1, text.size(), joined));
+  fclose(joined);
+  return text;
+}
+
+TEST(StreamOrder, HeldOutputGoesOutBeforeAMessage) {
+  EXPECT_EQ(joinedAfterWarning(true), "identical: a and b\nquibble warning: late\n");
+  EXPECT_EQ(joinedAfterWarning(false), "quibble warning: late\nidentical: a and b\n");
 }
 
 }  // namespace
