@@ -29,6 +29,7 @@ bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way,
   size_t len = strlen(path);
   char* text = static_cast<char*>(hvr_sys->pathAlloc(len + 3 + sizeof(DirEntry::name)));
   if (text == nullptr) {
+    fflush(stdout);  // what was reported goes out before the message
     fputs("out of memory in sweeper()\n", stderr);
     return false;
   }
@@ -59,6 +60,7 @@ bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way,
   if (depth != 0) {
     auto* entry = static_cast<DirEntry*>(hvr_sys->pathAlloc(sizeof(DirEntry)));
     if (entry == nullptr) {
+      fflush(stdout);  // what was reported goes out before the message
       fputs("out of memory in sweeper()\n", stderr);
       free(text);
       return false;
