@@ -44,7 +44,7 @@ void setDefaultOptions();
 
 // Where a token of the command line or the environment sends the run.
 enum class TokenUse {
-  FILE_SPEC,  // no option token: the caller takes it as a file spec
+  FILE_SPEC,  // no option token: the caller takes it as a file name
   OPTIONS,    // its options were applied
   USAGE,      // /? showed the usage text: the run ends, with EXIT_USAGE
   ANSWER,     // --help or --version was answered: the run ends, with EXIT_ANSWERED

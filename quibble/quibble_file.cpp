@@ -93,10 +93,10 @@ bool namesDirectory(const char* spec) {
   return isDirectory(std::string(spec, len - 1).c_str());
 }
 
-// A middle spec that the shell expanded from a pattern in the first spec's
+// A middle name that the shell expanded from a pattern in the first name's
 // directory carries that directory as written (src/*.c arrives as src/a.c
-// src/b.c): returns the bare name, or null when spec is not of that form. The
-// directory of a first spec that names one is the spec itself.
+// src/b.c): returns the bare name, or null when the name is not of that form.
+// When the first name is a directory, that directory is the name itself.
 const char* expandedName(const char* spec, const char* firstSpec, bool firstIsDir) {
   const char* name = hvr_filebase(spec);
   if (!hvr_sys->shellExpands() || name == spec || *name == '\0') return nullptr;

@@ -24,7 +24,7 @@ void freeFileSpecs(FileSpecList& list);
 // What the run compares. Its texts point into the command line, or are "*".
 struct ComparePlan {
   bool single = false;             // two named files: names[0] with names[1]
-  std::vector<const char*> names;  // single: the two specs; multiple: the name patterns
+  std::vector<const char*> names;  // single: the two file names; multiple: the name patterns
   std::string pathA;               // multiple: where files are looked for (ends in a separator)
   std::string pathB;               // multiple: where their namesakes are looked for (likewise)
   int walkDepth = 0;               // levels below path A to visit; negative: no limit

@@ -54,7 +54,7 @@ class SysDep {
   // True when an argument that begins with c is a group of options.
   virtual bool isOptionStart(char c) const = 0;
 
-  // True when a command-line argument is the file spec that names standard
+  // True when a command-line argument is the file name that stands for standard
   // input: "-" alone on POSIX; never on Windows, where "-" alone is an empty
   // group of options.
   virtual bool isStdin(const char* spec) const = 0;

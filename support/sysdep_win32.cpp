@@ -73,7 +73,7 @@ class Win32SysDep final : public SysDep {
     return fd;
   }
 
-  // No file spec names standard input here.
+  // No file name stands for standard input here.
   SysFile openStdin(bool* whole) override {
     *whole = false;
     return noFile;

@@ -147,7 +147,7 @@ CASES = [
 ]
 
 # A list of names that a POSIX shell expanded from a pattern: each carries the
-# first spec's directory as the shell wrote it.
+# first name's directory as the shell wrote it.
 
 SHELL_TREE = {"src/a.c": "a\n", "src/b.c": "b\n", "src/sub/": "", "other/b.c": "b\n",
               "backup/a.c": "a\n", "backup/b.c": "B\n"}

@@ -79,7 +79,7 @@ CASES = [
                  stderr="{LOGO}\nquibble failure: read error in -\n", code=254)
       for mode, opts in [("", []), (", binary", ["{O}R"])]],
 
-    # "-" alone is no file spec in the environment variable, nor on Windows.
+    # "-" alone names no file in the environment variable, nor on Windows.
     case("- alone in the environment variable is an empty option token",
          args=["{O}Q3", "f.txt", "same.txt"], env={"HVR_QUIBBLE": "-"}, files=FILES,
          stdout=quiet("identical", "f.txt", "same.txt")),
