@@ -27,45 +27,11 @@
 #include <linux/cdrom.h>
 #endif
 
-#include "platform.h"
+#include "platform_native.h"
 
 namespace plat {
 
-// The POSIX platform: each operation as platform.h describes it.
-class TPosixPlatform final : public TPlatform {
- public:
-  const TPathForm& Form() const override { return kPosixForm; }
-  bool FileExists(const std::string& path) override;
-  bool DirectoryExists(const std::string& path) override;
-  ListResult ListEntries(const std::string& dir, const std::string& mask,
-                         std::vector<DirItem>& out) override;
-  bool IdentifyDir(const std::string& path, DirIdentity& id) override;
-  std::string FullPath(const std::string& path) override;
-  std::string NetworkForm(const std::string& fullPath) override;
-  std::string ShortForm(const std::string& path) override;
-  bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
-                    int32_t& error) override;
-  bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
-                 int32_t& error) override;
-  bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) override;
-  bool SizeOf(int32_t handle, int64_t& size, int32_t& error) override;
-  void CloseFile(int32_t handle) override;
-  bool CanReadAhead() override;
-  int64_t ReadAheadFile(const std::string& name, int64_t length) override;
-  bool CdromDrive(const std::string& path, std::string& drive) override;
-  bool EjectMedia(const std::string& path, bool eject) override;
-  void AppInitialize() override;
-  void ProcessMessages() override;
-  uint32_t TickCount() override;
-  bool InputIsConsole() override;
-  bool OutputIsConsole() override;
-  bool KeyPressed() override;
-  bool ReadKey(char& key) override;
-  void MessageBeep(unsigned type) override;
-  std::string OemToAnsiText(const std::string& text) override;
-  const NumberMarks& LocaleMarks() override;
-  std::string LongTimeNow() override;
-};
+const TPathForm& TNativePlatform::Form() const { return kPosixForm; }
 
 namespace {
 
@@ -209,7 +175,7 @@ bool InputWaiting(int timeoutMs) {
 
 }  // namespace
 
-void TPosixPlatform::AppInitialize() {
+void TNativePlatform::AppInitialize() {
   std::setlocale(LC_ALL, "");
   const lconv* lc = std::localeconv();
   marks.decimal = lc->decimal_point && *lc->decimal_point ? lc->decimal_point : ".";
@@ -219,20 +185,20 @@ void TPosixPlatform::AppInitialize() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
-void TPosixPlatform::ProcessMessages() {}
+void TNativePlatform::ProcessMessages() {}
 
-uint32_t TPosixPlatform::TickCount() {
+uint32_t TNativePlatform::TickCount() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
                                static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
-bool TPosixPlatform::InputIsConsole() { return isatty(0) == 1; }
+bool TNativePlatform::InputIsConsole() { return isatty(0) == 1; }
 
-bool TPosixPlatform::OutputIsConsole() { return isatty(1) == 1; }
+bool TNativePlatform::OutputIsConsole() { return isatty(1) == 1; }
 
-bool TPosixPlatform::KeyPressed() {
+bool TNativePlatform::KeyPressed() {
   sched_yield();
   bool waiting = false;
   WithRawTerminal(0, [&] {
@@ -242,7 +208,7 @@ bool TPosixPlatform::KeyPressed() {
   return waiting;
 }
 
-bool TPosixPlatform::ReadKey(char& key) {
+bool TNativePlatform::ReadKey(char& key) {
   return WithRawTerminal(1, [&] {
     unsigned char c;
     if (read(0, &c, 1) != 1) return false;
@@ -259,17 +225,17 @@ bool TPosixPlatform::ReadKey(char& key) {
   });
 }
 
-void TPosixPlatform::MessageBeep(unsigned) {
+void TNativePlatform::MessageBeep(unsigned) {
   if (isatty(2) == 1) {
     (void)!write(2, "\a", 1);
   }
 }
 
-std::string TPosixPlatform::OemToAnsiText(const std::string& text) { return text; }
+std::string TNativePlatform::OemToAnsiText(const std::string& text) { return text; }
 
-const NumberMarks& TPosixPlatform::LocaleMarks() { return marks; }
+const NumberMarks& TNativePlatform::LocaleMarks() { return marks; }
 
-std::string TPosixPlatform::LongTimeNow() {
+std::string TNativePlatform::LongTimeNow() {
   std::time_t now = std::time(nullptr);
   std::tm local;
   localtime_r(&now, &local);
@@ -278,12 +244,12 @@ std::string TPosixPlatform::LongTimeNow() {
   return std::string(buf, n);
 }
 
-bool TPosixPlatform::FileExists(const std::string& path) {
+bool TNativePlatform::FileExists(const std::string& path) {
   struct stat st;
   return !path.empty() && StatPath(path, st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool TPosixPlatform::DirectoryExists(const std::string& path) {
+bool TNativePlatform::DirectoryExists(const std::string& path) {
   struct stat st;
   return !path.empty() && StatPath(path, st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -320,8 +286,8 @@ bool EntryKind(int dirFd, const dirent* e, uint32_t& attr) {
 
 }  // namespace
 
-ListResult TPosixPlatform::ListEntries(const std::string& dir, const std::string& mask,
-                                       std::vector<DirItem>& out) {
+ListResult TNativePlatform::ListEntries(const std::string& dir, const std::string& mask,
+                                        std::vector<DirItem>& out) {
   const int fd = TPathBase(dir.empty() ? "." : dir).Open(O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = fd < 0 ? nullptr : fdopendir(fd);
   if (!d) {
@@ -351,7 +317,7 @@ ListResult TPosixPlatform::ListEntries(const std::string& dir, const std::string
   return ListResult::Read;
 }
 
-bool TPosixPlatform::IdentifyDir(const std::string& path, DirIdentity& id) {
+bool TNativePlatform::IdentifyDir(const std::string& path, DirIdentity& id) {
   struct stat st;
   if (StatPath(path.empty() ? "." : path, st) != 0) return false;
   id.volume = static_cast<uint64_t>(st.st_dev);
@@ -402,7 +368,7 @@ bool HasNothingToFold(const std::string& path) {
 
 }  // namespace
 
-std::string TPosixPlatform::FullPath(const std::string& path) {
+std::string TNativePlatform::FullPath(const std::string& path) {
   if (path.empty()) return path;
   // The common case, a listed name: the path as it is, or after the working
   // directory (which the system gives in full form).
@@ -447,9 +413,9 @@ std::string TPosixPlatform::FullPath(const std::string& path) {
   return out;
 }
 
-std::string TPosixPlatform::NetworkForm(const std::string& fullPath) { return fullPath; }
+std::string TNativePlatform::NetworkForm(const std::string& fullPath) { return fullPath; }
 
-std::string TPosixPlatform::ShortForm(const std::string& path) {
+std::string TNativePlatform::ShortForm(const std::string& path) {
   struct stat st;
   return StatPath(path, st) == 0 ? path : std::string();
 }
@@ -523,8 +489,8 @@ int OpenInDirectory(const std::string& name, int flags) {
 
 }  // namespace
 
-bool TPosixPlatform::OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
-                                  int32_t& error) {
+bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
+                                   int32_t& error) {
   static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
   // Non-blocking, so that a FIFO never holds the open; only regular files
   // are taken. Their reads do not heed the flag, so it stays set.
@@ -545,8 +511,8 @@ bool TPosixPlatform::OpenExisting(const std::string& name, int32_t mode, int32_t
   return true;
 }
 
-bool TPosixPlatform::ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
-                               int32_t& error) {
+bool TNativePlatform::ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
+                                int32_t& error) {
   got = 0;
   char* p = static_cast<char*>(dest);
   while (got < count) {
@@ -562,7 +528,7 @@ bool TPosixPlatform::ReadBytes(int32_t handle, void* dest, uint32_t count, uint3
   return true;
 }
 
-bool TPosixPlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
+bool TNativePlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
   static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (origin < 0 || origin > 2) return false;
   off_t r = lseek(handle, static_cast<off_t>(offset), whence[origin]);
@@ -571,7 +537,7 @@ bool TPosixPlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int6
   return true;
 }
 
-bool TPosixPlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
+bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   for (const TOpenSize& s : openSizes) {
     if (s.Used && s.Handle == handle) {
       size = s.Size;
@@ -587,14 +553,14 @@ bool TPosixPlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   return true;
 }
 
-void TPosixPlatform::CloseFile(int32_t handle) {
+void TNativePlatform::CloseFile(int32_t handle) {
   ForgetSize(handle);
   close(handle);
 }
 
-bool TPosixPlatform::CanReadAhead() { return true; }
+bool TNativePlatform::CanReadAhead() { return true; }
 
-int64_t TPosixPlatform::ReadAheadFile(const std::string& name, int64_t length) {
+int64_t TNativePlatform::ReadAheadFile(const std::string& name, int64_t length) {
   const int fd = TPathBase(name).Open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return 0;
   struct stat st;
@@ -647,7 +613,7 @@ bool MountOf(const std::string& path, std::string& mountPoint, std::string& devi
 
 }  // namespace
 
-bool TPosixPlatform::CdromDrive(const std::string& path, std::string& drive) {
+bool TNativePlatform::CdromDrive(const std::string& path, std::string& drive) {
   std::string mnt, dev;
   unsigned devMajor = 0;
   if (!MountOf(path, mnt, dev, devMajor)) return false;
@@ -657,7 +623,7 @@ bool TPosixPlatform::CdromDrive(const std::string& path, std::string& drive) {
   return true;
 }
 
-bool TPosixPlatform::EjectMedia(const std::string& path, bool eject) {
+bool TNativePlatform::EjectMedia(const std::string& path, bool eject) {
 #if defined(__linux__)
   std::string mnt, dev;
   unsigned devMajor = 0;
@@ -675,7 +641,7 @@ bool TPosixPlatform::EjectMedia(const std::string& path, bool eject) {
 }
 
 TPlatform& Native() {
-  static TPosixPlatform platform;
+  static TNativePlatform platform;
   return platform;
 }
 

@@ -8,46 +8,12 @@
 #include <cstring>
 
 #include "numfmt.h"
-#include "platform.h"
+#include "platform_native.h"
 #include "w32crt.h"
 
 namespace plat {
 
-// The Win32 platform: each operation as platform.h describes it.
-class TWin32Platform final : public TPlatform {
- public:
-  const TPathForm& Form() const override { return kWindowsForm; }
-  bool FileExists(const std::string& path) override;
-  bool DirectoryExists(const std::string& path) override;
-  ListResult ListEntries(const std::string& dir, const std::string& mask,
-                         std::vector<DirItem>& out) override;
-  bool IdentifyDir(const std::string& path, DirIdentity& id) override;
-  std::string FullPath(const std::string& path) override;
-  std::string NetworkForm(const std::string& fullPath) override;
-  std::string ShortForm(const std::string& path) override;
-  bool OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
-                    int32_t& error) override;
-  bool ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
-                 int32_t& error) override;
-  bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) override;
-  bool SizeOf(int32_t handle, int64_t& size, int32_t& error) override;
-  void CloseFile(int32_t handle) override;
-  bool CanReadAhead() override;
-  int64_t ReadAheadFile(const std::string& name, int64_t length) override;
-  bool CdromDrive(const std::string& path, std::string& drive) override;
-  bool EjectMedia(const std::string& path, bool eject) override;
-  void AppInitialize() override;
-  void ProcessMessages() override;
-  uint32_t TickCount() override;
-  bool InputIsConsole() override;
-  bool OutputIsConsole() override;
-  bool KeyPressed() override;
-  bool ReadKey(char& key) override;
-  void MessageBeep(unsigned type) override;
-  std::string OemToAnsiText(const std::string& text) override;
-  const NumberMarks& LocaleMarks() override;
-  std::string LongTimeNow() override;
-};
+const TPathForm& TNativePlatform::Form() const { return kWindowsForm; }
 
 namespace {
 
@@ -66,13 +32,13 @@ bool TooLong(const std::string& path) { return path.size() >= MAX_PATH; }
 
 }  // namespace
 
-void TWin32Platform::AppInitialize() {
+void TNativePlatform::AppInitialize() {
   marks.decimal = LocaleText(LOCALE_SDECIMAL, ".");
   marks.thousands = LocaleText(LOCALE_STHOUSAND, ",");
   marks.grouping = GroupingOfList(LocaleText(LOCALE_SGROUPING, "3;0"));
 }
 
-void TWin32Platform::ProcessMessages() {
+void TNativePlatform::ProcessMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -80,14 +46,14 @@ void TWin32Platform::ProcessMessages() {
   }
 }
 
-uint32_t TWin32Platform::TickCount() { return GetTickCount(); }
+uint32_t TNativePlatform::TickCount() { return GetTickCount(); }
 
-bool TWin32Platform::InputIsConsole() {
+bool TNativePlatform::InputIsConsole() {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
-bool TWin32Platform::OutputIsConsole() {
+bool TNativePlatform::OutputIsConsole() {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
@@ -97,7 +63,7 @@ static bool IsKeyDown(const INPUT_RECORD& rec) {
          !IsModifierKey(rec.Event.KeyEvent.wVirtualKeyCode);
 }
 
-bool TWin32Platform::KeyPressed() {
+bool TNativePlatform::KeyPressed() {
   Sleep(0);
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   for (;;) {
@@ -109,7 +75,7 @@ bool TWin32Platform::KeyPressed() {
   }
 }
 
-bool TWin32Platform::ReadKey(char& key) {
+bool TNativePlatform::ReadKey(char& key) {
   HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   for (;;) {
     if (WaitForSingleObject(in, INFINITE) != WAIT_OBJECT_0) return false;
@@ -122,36 +88,36 @@ bool TWin32Platform::ReadKey(char& key) {
   }
 }
 
-void TWin32Platform::MessageBeep(unsigned type) { ::MessageBeep(type); }
+void TNativePlatform::MessageBeep(unsigned type) { ::MessageBeep(type); }
 
-std::string TWin32Platform::OemToAnsiText(const std::string& text) {
+std::string TNativePlatform::OemToAnsiText(const std::string& text) {
   std::string out(text);
   if (!out.empty()) OemToCharBuffA(text.c_str(), out.data(), static_cast<DWORD>(out.size()));
   return out;
 }
 
-const NumberMarks& TWin32Platform::LocaleMarks() { return marks; }
+const NumberMarks& TNativePlatform::LocaleMarks() { return marks; }
 
-std::string TWin32Platform::LongTimeNow() {
+std::string TNativePlatform::LongTimeNow() {
   char buf[128];
   int n = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buf, sizeof buf);
   return n > 1 ? std::string(buf, n - 1) : std::string();
 }
 
-bool TWin32Platform::FileExists(const std::string& path) {
+bool TNativePlatform::FileExists(const std::string& path) {
   if (path.empty() || TooLong(path)) return false;
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool TWin32Platform::DirectoryExists(const std::string& path) {
+bool TNativePlatform::DirectoryExists(const std::string& path) {
   if (path.empty() || TooLong(path)) return false;
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-ListResult TWin32Platform::ListEntries(const std::string& dir, const std::string& mask,
-                                       std::vector<DirItem>& out) {
+ListResult TNativePlatform::ListEntries(const std::string& dir, const std::string& mask,
+                                        std::vector<DirItem>& out) {
   std::string pattern = dir + mask;
   // The limit holds for the full form too: a relative pattern that is short
   // as written can still lie beyond it.
@@ -180,7 +146,7 @@ ListResult TWin32Platform::ListEntries(const std::string& dir, const std::string
   return complete ? ListResult::Read : ListResult::Unreadable;
 }
 
-bool TWin32Platform::IdentifyDir(const std::string& path, DirIdentity& id) {
+bool TNativePlatform::IdentifyDir(const std::string& path, DirIdentity& id) {
   std::string p = path.empty() ? "." : path;
   if (TooLong(p)) return false;
   HANDLE h = CreateFileA(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -195,14 +161,14 @@ bool TWin32Platform::IdentifyDir(const std::string& path, DirIdentity& id) {
   return true;
 }
 
-std::string TWin32Platform::FullPath(const std::string& path) {
+std::string TNativePlatform::FullPath(const std::string& path) {
   char buf[MAX_PATH];
   DWORD n = path.empty() ? 0 : GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
   if (n == 0 || n >= sizeof buf) return path;
   return std::string(buf, n);
 }
 
-std::string TWin32Platform::NetworkForm(const std::string& fullPath) {
+std::string TNativePlatform::NetworkForm(const std::string& fullPath) {
   if (fullPath.size() < 2 || fullPath[1] != ':') return fullPath;
   char local[3] = {fullPath[0], ':', 0};
   char remote[MAX_PATH];
@@ -211,7 +177,7 @@ std::string TWin32Platform::NetworkForm(const std::string& fullPath) {
   return std::string(remote) + fullPath.substr(2);
 }
 
-std::string TWin32Platform::ShortForm(const std::string& path) {
+std::string TNativePlatform::ShortForm(const std::string& path) {
   if (path.empty() || TooLong(path)) return std::string();
   char buf[MAX_PATH];
   DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
@@ -219,8 +185,8 @@ std::string TWin32Platform::ShortForm(const std::string& path) {
   return std::string(buf, n);
 }
 
-bool TWin32Platform::OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
-                                  int32_t& error) {
+bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_t& handle,
+                                   int32_t& error) {
   static const DWORD access[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE, 0};
   static const DWORD share[] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE};
@@ -240,8 +206,8 @@ bool TWin32Platform::OpenExisting(const std::string& name, int32_t mode, int32_t
   return true;
 }
 
-bool TWin32Platform::ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
-                               int32_t& error) {
+bool TNativePlatform::ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
+                                int32_t& error) {
   got = 0;
   char* p = static_cast<char*>(dest);
   while (got < count) {
@@ -256,7 +222,7 @@ bool TWin32Platform::ReadBytes(int32_t handle, void* dest, uint32_t count, uint3
   return true;
 }
 
-bool TWin32Platform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
+bool TNativePlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
   if (origin < 0 || origin > 2) return false;
   LARGE_INTEGER dist, result;
   dist.QuadPart = offset;
@@ -267,7 +233,7 @@ bool TWin32Platform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int6
   return true;
 }
 
-bool TWin32Platform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
+bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   LARGE_INTEGER s;
   if (!GetFileSizeEx(AsHandle(handle), &s)) {
     error = static_cast<int32_t>(GetLastError());
@@ -277,13 +243,13 @@ bool TWin32Platform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   return true;
 }
 
-void TWin32Platform::CloseFile(int32_t handle) { CloseHandle(AsHandle(handle)); }
+void TNativePlatform::CloseFile(int32_t handle) { CloseHandle(AsHandle(handle)); }
 
 // Files open for sequential reading (FILE_FLAG_SEQUENTIAL_SCAN) are read
 // ahead by the system itself; the files of later pairs are not asked for.
-bool TWin32Platform::CanReadAhead() { return false; }
+bool TNativePlatform::CanReadAhead() { return false; }
 
-int64_t TWin32Platform::ReadAheadFile(const std::string&, int64_t) { return 0; }
+int64_t TNativePlatform::ReadAheadFile(const std::string&, int64_t) { return 0; }
 
 namespace {
 
@@ -302,7 +268,7 @@ std::string DrivePart(const std::string& path) {
 
 }  // namespace
 
-bool TWin32Platform::CdromDrive(const std::string& path, std::string& drive) {
+bool TNativePlatform::CdromDrive(const std::string& path, std::string& drive) {
   std::string d = DrivePart(path);
   if (d.empty()) d = DrivePart(FullPath(path));
   if (d.empty()) return false;
@@ -311,7 +277,7 @@ bool TWin32Platform::CdromDrive(const std::string& path, std::string& drive) {
   return true;
 }
 
-bool TWin32Platform::EjectMedia(const std::string& path, bool eject) {
+bool TNativePlatform::EjectMedia(const std::string& path, bool eject) {
   std::string d = DrivePart(path);
   if (d.empty()) d = DrivePart(FullPath(path));
   std::string device = "\\\\.\\" + d;
@@ -325,7 +291,7 @@ bool TWin32Platform::EjectMedia(const std::string& path, bool eject) {
 }
 
 TPlatform& Native() {
-  static TWin32Platform platform;
+  static TNativePlatform platform;
   return platform;
 }
 
