@@ -17,6 +17,7 @@
 
 #include "hvrpath.h"
 #include "sysdep.h"
+#include "wildmatch.h"
 
 namespace {
 
@@ -89,29 +90,6 @@ struct PosixFind {
   std::vector<size_t> picks;               // those that match the pattern, in order
   size_t next = 0;
 };
-
-// "*" any run of characters (the empty run included), "?" one character,
-// every other character itself; case-sensitive.
-bool wildMatch(const char* pat, const char* name) {
-  const char* starPat = nullptr;
-  const char* starName = nullptr;
-  while (*name != '\0') {
-    if (*pat == '*') {
-      starPat = ++pat;
-      starName = name;
-    } else if (*pat != '\0' && (*pat == '?' || *pat == *name)) {
-      ++pat;
-      ++name;
-    } else if (starPat != nullptr) {
-      pat = starPat;
-      name = ++starName;
-    } else {
-      return false;
-    }
-  }
-  while (*pat == '*') ++pat;
-  return *pat == '\0';
-}
 
 // A file or directory once links are followed; the status goes to found.st.
 // For names alone, the type that the directory gives for an entry that is no

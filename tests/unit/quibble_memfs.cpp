@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "hvrpath.h"
+#include "wildmatch.h"
 
 struct MemFs::Node {
   std::string name;  // a root's is its text: "C:", "\\server\share" or "/"
@@ -56,29 +57,7 @@ bool MemFs::sameName(const std::string& a, const std::string& b) const {
 // "*" any run of characters, "?" one character; without regard to case on
 // Windows.
 bool MemFs::match(const char* pat, const char* name) const {
-  auto same = [this](char p, char n) {
-    return windows()
-               ? tolower(static_cast<unsigned char>(p)) == tolower(static_cast<unsigned char>(n))
-               : p == n;
-  };
-  const char* starPat = nullptr;
-  const char* starName = nullptr;
-  while (*name != '\0') {
-    if (*pat == '*') {
-      starPat = ++pat;
-      starName = name;
-    } else if (*pat != '\0' && (*pat == '?' || same(*pat, *name))) {
-      ++pat;
-      ++name;
-    } else if (starPat != nullptr) {
-      pat = starPat;
-      name = ++starName;
-    } else {
-      return false;
-    }
-  }
-  while (*pat == '*') ++pat;
-  return *pat == '\0';
+  return wildMatch(pat, name, windows());
 }
 
 MemFs::Node* MemFs::rootOf(const std::string& key, bool make) {
