@@ -69,13 +69,8 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
 
   // At /Q2 the header and verdict go to standard error: what the report holds
   // so far goes out first, so that the two streams keep their order when joined.
-  // At /Q3 only the verdicts are written, to standard output, and only
-  // messages go to standard error: the message layer flushes the verdicts
-  // before it writes one, which spares a write for every pair.
-  if (op.quiet >= 3)
-    hvr_flushfirst(true);
-  else if (out == stderr)
-    fflush(stdout);
+  // (At /Q3 the message layer does it; see the run sequence.)
+  if (out == stderr && op.quiet < 3) fflush(stdout);
   if (op.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
   uint32_t start = hvr_sys->clockMs();
   PairResult pair = compareLoop(e);

@@ -80,6 +80,11 @@ int quibbleMain(int argc, char** argv) {
     dumpFileSpecs(plan);
   }
   fixSameKey();
+  // At /Q3 only the verdicts go to standard output and only messages to
+  // standard error: the message layer flushes the verdicts before it writes
+  // one, so that they go out a buffer at a time and the joined streams still
+  // keep their order.
+  hvr_flushfirst(op.quiet >= 3);
   // The windows hold a read block of each file: static, not on the stack.
   static Engine engine;
   allocateBuffers(&engine);
