@@ -49,7 +49,7 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
   LookAhead* window2 = file1 == given1 ? &e.b : &e.a;
   clearSync(&e.sync);
 
-  openBuffer(window1, given1);
+  openBuffer(window1, given1, complain == 0);
   if (window1->file == noFile) {
     if (complain)
       hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given1);

@@ -78,14 +78,14 @@ void copyLineRecord(LineRecord* dest, const LineRecord* src) {
   if (keyArea != 0) memcpy(dest->key, src->key, static_cast<size_t>(src->keyLen) + extra);
 }
 
-void openBuffer(LookAhead* buffer, const char* path) {
+void openBuffer(LookAhead* buffer, const char* path, bool listed) {
   buffer->atEof = 0;
   buffer->used = 0;
   buffer->linesRead = 0;
   buffer->name = path;
   bool whole = false;
   buffer->file =
-      hvr_sys->isStdin(path) ? hvr_sys->openStdin(&whole) : hvr_sys->openRead(path, &whole);
+      hvr_sys->isStdin(path) ? hvr_sys->openStdin(&whole) : hvr_sys->openRead(path, listed, &whole);
   buffer->input.whole = whole;
   resetReader(buffer);
 }

@@ -79,8 +79,9 @@ void resetRecordSize();
 // Copies the used part of a record into another and aims its pointers at its own areas.
 void copyLineRecord(LineRecord* dest, const LineRecord* src);
 
-// Resets a window for a new pair and opens its file (file is noFile on failure).
-void openBuffer(LookAhead* buffer, const char* path);
+// Resets a window for a new pair and opens its file (file is noFile on
+// failure); listed as for SysDep::openRead.
+void openBuffer(LookAhead* buffer, const char* path, bool listed = false);
 
 void clearSync(Resync* sync);
 

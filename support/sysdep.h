@@ -96,8 +96,10 @@ class SysDep {
 
   // Opens a file for reading raw bytes (no line-end translation); noFile
   // when it cannot be opened. *whole is set true when the file is a regular
-  // one, whose reads come back short only at its end.
-  virtual SysFile openRead(const char* path, bool* whole) = 0;
+  // one, whose reads come back short only at its end. listed: a directory
+  // search has just listed path as a file, so a platform that looks at what
+  // it opened before reading it may take the listing's word instead.
+  virtual SysFile openRead(const char* path, bool listed, bool* whole) = 0;
 
   // Standard input, opened anew for reading raw bytes (pipes and terminals
   // included); closing it leaves the process's own standard input open.

@@ -208,10 +208,14 @@ bool findMany(const std::string& dir, const char* last, bool namesOnly, PosixFin
 // directory cannot be read. The open does not wait for a FIFO's writer. The
 // descriptor keeps O_NONBLOCK, which reads of a regular file do not heed:
 // clearing it would cost two more system calls for every file.
-int openRegular(const char* path) {
+// A file that a directory search has just listed is known to be a regular
+// one (the search lists nothing else but directories), which spares the
+// status call. Should the entry have been replaced since, nothing waits
+// either: a FIFO then reads as empty or fails to read, as a directory does.
+int openRegular(const char* path, bool listed) {
   PathBase at(path);
   int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0 || listed) return fd;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
@@ -262,9 +266,9 @@ class PosixSysDep final : public SysDep {
   bool pathFits(const char*) override { return true; }
   char* fullPath(const char* path) override { return realpath(path, nullptr); }
 
-  SysFile openRead(const char* path, bool* whole) override {
+  SysFile openRead(const char* path, bool listed, bool* whole) override {
     *whole = true;  // nothing but a regular file is opened
-    return openRegular(path);
+    return openRegular(path, listed);
   }
 
   // A descriptor of its own, so that the pair's reader can close what it

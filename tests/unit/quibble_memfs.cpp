@@ -237,7 +237,7 @@ bool MemFs::pathFits(const char* path) {
   return fits;
 }
 
-SysFile MemFs::openRead(const char* path, bool* whole) {
+SysFile MemFs::openRead(const char* path, bool, bool* whole) {
   *whole = true;
   Node* node = resolve(path);
   if (node == nullptr || node->real()->isDir) return noFile;

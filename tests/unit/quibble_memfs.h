@@ -55,7 +55,7 @@ class MemFs final : public SysDep {
   bool isRoot(const char* fullpath) const override;
   bool pathFits(const char* path) override;
   char* fullPath(const char* path) override;
-  SysFile openRead(const char* path, bool* whole) override;
+  SysFile openRead(const char* path, bool listed, bool* whole) override;
   SysFile openStdin(bool* whole) override;
   ptrdiff_t readFile(SysFile file, void* buf, size_t size) override;
   void closeFile(SysFile file) override;
