@@ -203,6 +203,74 @@ bool findMany(const std::string& dir, const char* last, bool namesOnly, PosixFin
   return !find->picks.empty();
 }
 
+// The files of a walk are opened in pairs, each from the same directory of
+// its tree as the one before, so the two directories last opened from stay
+// open and the next file there is opened by its name alone: the system does
+// not walk the whole path again for every file. The directories are kept
+// only until the next directory search, which begins the next directory of
+// the walk, so that a directory replaced since is opened anew.
+#if defined(O_PATH)
+constexpr int kDirRef = O_PATH;  // a directory to open from needs no read permission
+#else
+constexpr int kDirRef = O_RDONLY;
+#endif
+
+class DirSlots {
+ public:
+  ~DirSlots() { forget(); }
+
+  int openFile(const char* path, int flags) {
+    const char* base = strrchr(path, '/');
+    size_t dirLen = base == nullptr ? 0 : static_cast<size_t>(base - path);
+    if (base != nullptr && base[1] != '\0' && dirLen > 0) {
+      int dirfd = find(path, dirLen);
+      int fd = dirfd < 0 ? -1 : openat(dirfd, base + 1, flags);
+      if (fd >= 0) return fd;
+    }
+    // Not there, or not to be had: the path as a whole decides.
+    PathBase at(path);
+    return at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), flags);
+  }
+
+  void forget() {
+    for (Slot& s : slots_) {
+      if (s.fd >= 0) close(s.fd);
+      s.fd = -1;
+      s.dir.clear();
+    }
+  }
+
+ private:
+  struct Slot {
+    std::string dir;
+    int fd = -1;
+  };
+
+  // The descriptor of the directory (-1 when it cannot be opened, which is
+  // remembered too), opened into the slot used longest ago when it is new.
+  int find(const char* path, size_t dirLen) {
+    for (Slot& s : slots_)
+      if (s.dir.size() == dirLen && memcmp(s.dir.data(), path, dirLen) == 0) return s.fd;
+    Slot& s = slots_[next_];
+    next_ = 1 - next_;
+    if (s.fd >= 0) close(s.fd);
+    s.fd = -1;
+    try {
+      s.dir.assign(path, dirLen);
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
+    PathBase at(s.dir.c_str());
+    s.fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), kDirRef | O_DIRECTORY | O_CLOEXEC);
+    return s.fd;
+  }
+
+  Slot slots_[2];
+  int next_ = 0;
+};
+
+DirSlots openDirSlots;
+
 // Only a regular file is opened: a FIFO, socket or device named by a path
 // (a counterpart in the second tree, say) would block or never end, and a
 // directory cannot be read. The open does not wait for a FIFO's writer. The
@@ -213,8 +281,7 @@ bool findMany(const std::string& dir, const char* last, bool namesOnly, PosixFin
 // status call. Should the entry have been replaced since, nothing waits
 // either: a FIFO then reads as empty or fails to read, as a directory does.
 int openRegular(const char* path, bool listed) {
-  PathBase at(path);
-  int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = openDirSlots.openFile(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 || listed) return fd;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -225,6 +292,7 @@ int openRegular(const char* path, bool listed) {
 }
 
 SysFind findFirstEntry(const char* pattern, DirEntry* entry, bool namesOnly) {
+  openDirSlots.forget();
   const char* slash = strrchr(pattern, '/');
   const char* last = slash != nullptr ? slash + 1 : pattern;
   if (*last == '\0') return nullptr;  // no last component: nothing to find

@@ -11,6 +11,10 @@
 
 #include "hvrpath.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -232,6 +236,50 @@ TEST_F(TempTree, PosixLinksAreWhatTheyPointTo) {
   }
   EXPECT_EQ(hvr_pathkind("ld"), PATH_DIRECTORY);
   EXPECT_EQ(hvr_pathkind("dangling"), PATH_NOTHING);
+}
+
+// What an open of the platform layer reads, or "(none)" when it opens nothing.
+std::string readAll(const std::string& path, bool listed = false) {
+  bool whole = false;
+  SysFile file = hvr_sys->openRead(path.c_str(), listed, &whole);
+  if (file == noFile) return "(none)";
+  std::string text;
+  char buf[64];
+  for (ptrdiff_t n; (n = hvr_sys->readFile(file, buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<size_t>(n));
+  hvr_sys->closeFile(file);
+  return text;
+}
+
+// Opens of files one after another in the same directories read what is
+// there, even when a directory was replaced, removed or made between them.
+TEST_F(TempTree, OpensReadTheDirectoryThatIsThere) {
+  file(sep("d/x"), "old\n");
+  file(sep("e/x"), "other\n");
+  EXPECT_EQ(readAll(sep("d/x"), true), "old\n");
+  EXPECT_EQ(readAll(sep("e/x")), "other\n");
+  EXPECT_EQ(readAll(sep("e/missing")), "(none)");
+
+  // Removed and made again without a search between: a name that is only in
+  // the new directory is still found.
+  fs::remove_all("e");
+  file(sep("e/y"), "again\n");
+  EXPECT_EQ(readAll(sep("e/y")), "again\n");
+  EXPECT_EQ(readAll(sep("e/x")), "(none)");
+
+  // Replaced, then a search, as the walk makes before each directory.
+  fs::rename("d", "d.gone");
+  file(sep("d/x"), "new\n");
+  EXPECT_EQ(names(sep("d/*"), HVR_MASK_FILES), Names{"x"});
+  EXPECT_EQ(readAll(sep("d/x"), true), "new\n");
+
+  // A counterpart that is no regular file is never opened.
+  dir(sep("e/sub"));
+  EXPECT_EQ(readAll(sep("e/sub")), "(none)");
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo("e/fifo", 0600), 0);
+  EXPECT_EQ(readAll("e/fifo"), "(none)");
+#endif
 }
 
 }  // namespace
