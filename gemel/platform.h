@@ -129,7 +129,8 @@ class TPlatform {
   // Whether the system takes requests to read files ahead, and such a
   // request: the first length bytes of a regular file (the bytes asked for
   // are returned), brought into the system's cache for the reads that will
-  // follow. Safe to call from a thread of its own.
+  // follow; the request may wait until they are there. Safe to call from
+  // threads of their own.
   virtual bool CanReadAhead() = 0;
   virtual int64_t ReadAheadFile(const std::string& name, int64_t length) = 0;
 

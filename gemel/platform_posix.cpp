@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -560,6 +561,36 @@ void TNativePlatform::CloseFile(int32_t handle) {
 
 bool TNativePlatform::CanReadAhead() { return true; }
 
+namespace {
+
+#if defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_READ)
+// Brings length bytes of a file into the cache through a mapping that asks
+// for huge pages: the first touch of a page of such a mapping has the system
+// read the 4 MiB around it as two huge blocks that it keeps whole in its
+// cache, which costs a fraction of the processor time of filling the cache
+// page by page, as the advice does. So one page is mapped, populated and
+// unmapped for every 4 MiB; nothing here reads it (the compare reads the
+// file itself), and a file cut short meanwhile only makes the population
+// fail. False when the system cannot, before anything was asked.
+bool PopulateHuge(int fd, off_t length) {
+  constexpr off_t step = off_t{4} << 20;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (off_t at = 0; at < length; at += step) {
+    void* map = mmap(nullptr, page, PROT_READ, MAP_SHARED, fd, at);
+    if (map == MAP_FAILED) return at > 0;
+    bool done = madvise(map, page, MADV_HUGEPAGE) == 0 &&
+                (madvise(map, page, MADV_POPULATE_READ) == 0 || errno != EINVAL);
+    munmap(map, page);
+    if (!done) return at > 0;
+  }
+  return true;
+}
+#else
+bool PopulateHuge(int, off_t) { return false; }
+#endif
+
+}  // namespace
+
 int64_t TNativePlatform::ReadAheadFile(const std::string& name, int64_t length) {
   const int fd = TPathBase(name).Open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return 0;
@@ -567,7 +598,7 @@ int64_t TNativePlatform::ReadAheadFile(const std::string& name, int64_t length) 
   off_t asked = 0;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     asked = st.st_size < length ? st.st_size : static_cast<off_t>(length);
-    posix_fadvise(fd, 0, asked, POSIX_FADV_WILLNEED);
+    if (!PopulateHuge(fd, asked)) posix_fadvise(fd, 0, asked, POSIX_FADV_WILLNEED);
   }
   close(fd);
   return asked;

@@ -1,5 +1,6 @@
 #include "readahead.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform.h"
@@ -8,13 +9,12 @@ TReadAhead::TReadAhead(const std::vector<std::string>& list, TPartnerOf partner)
     : List(list), Partner(partner) {}
 
 TReadAhead::~TReadAhead() {
-  if (!Worker.joinable()) return;
   {
     std::lock_guard<std::mutex> hold(Lock);
     Stopping = true;
   }
-  Wake.notify_one();
-  Worker.join();
+  Wake.notify_all();
+  for (std::thread& worker : Workers) worker.join();
 }
 
 void TReadAhead::Turn(size_t i) {
@@ -31,7 +31,7 @@ void TReadAhead::Turn(size_t i) {
     Asked.pop_front();
     freed = true;
   }
-  if (freed) Wake.notify_one();
+  if (freed) Wake.notify_all();
 }
 
 void TReadAhead::After(int64_t size) {
@@ -51,18 +51,22 @@ void TReadAhead::After(int64_t size) {
     queued = true;
   }
   if (!queued) return;
-  if (!Worker.joinable()) {
+  if (Workers.empty()) {
     try {
-      Worker = std::thread(&TReadAhead::Work, this);
-    } catch (const std::system_error&) {
-      // No thread to be had: the compare goes on without the read-ahead.
-      Queue.clear();
-      NextToAsk = List.size();
-      return;
+      Workers.reserve(kReadAheadThreads);
+      while (Workers.size() < kReadAheadThreads) Workers.emplace_back(&TReadAhead::Work, this);
+    } catch (const std::exception&) {
+      // Fewer threads to be had: those that run do the asking; with none the
+      // compare goes on without the read-ahead.
+      if (Workers.empty()) {
+        Queue.clear();
+        NextToAsk = List.size();
+        return;
+      }
     }
   }
   hold.unlock();
-  Wake.notify_one();
+  Wake.notify_all();
 }
 
 void TReadAhead::Work() {
@@ -79,7 +83,10 @@ void TReadAhead::Work() {
                           plat::Sys().ReadAheadFile(ask.Second, kReadAheadWindow);
     hold.lock();
     if (ask.Index > Current) {
-      Asked.push_back({ask.Index, bytes});
+      // Threads finish in any order; the turns free the pairs by index.
+      auto at = std::upper_bound(Asked.begin(), Asked.end(), ask.Index,
+                                 [](size_t index, const TAsked& a) { return index < a.Index; });
+      Asked.insert(at, {ask.Index, bytes});
       BytesAhead += bytes;
     }
   }

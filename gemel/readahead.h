@@ -1,5 +1,5 @@
-// Reading ahead of the compare: while one pair is compared, a thread of its
-// own asks the system to bring the files of the pairs after it into its
+// Reading ahead of the compare: while one pair is compared, a few threads of
+// their own ask the system to bring the files of the pairs after it into its
 // cache, so that the disk does not wait for each read in turn.
 #pragma once
 
@@ -21,6 +21,9 @@ inline constexpr int64_t kReadAheadMinimum = int64_t{128} << 10;
 // about this many bytes of them.
 inline constexpr size_t kReadAheadPairs = 32;
 inline constexpr int64_t kReadAheadBytes = int64_t{64} << 20;
+// Threads that ask, each for one pair at a time: a request may wait for the
+// disk, which serves several at once far faster than one after another.
+inline constexpr size_t kReadAheadThreads = 8;
 // A pair compared at fewer bytes a millisecond than this, over two ticks
 // or more, was read from disk: the cache gives several times more.
 inline constexpr int64_t kDiskBytesPerMs = int64_t{1536} << 10;
@@ -65,9 +68,9 @@ class TReadAhead {
   std::mutex Lock;         // guards what follows
   std::condition_variable Wake;
   std::deque<TAsk> Queue;    // pairs to ask for
-  std::deque<TAsked> Asked;  // pairs asked for, after the turn
+  std::deque<TAsked> Asked;  // pairs asked for, after the turn, by index
   int64_t BytesAhead = 0;    // their bytes
   size_t Current = 0;        // the list index of the turn
   bool Stopping = false;
-  std::thread Worker;  // started with the first pair to ask for
+  std::vector<std::thread> Workers;  // started with the first pair to ask for
 };
