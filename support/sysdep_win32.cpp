@@ -65,11 +65,12 @@ class Win32SysDep final : public SysDep {
   }
 
   // The runtime's descriptors in binary mode. A disk file's reads come back
-  // short only at its end; a device or pipe that a path names gives what it has.
-  SysFile openRead(const char* path, bool, bool* whole) override {
+  // short only at its end; a device or pipe that a path names gives what it
+  // has. What a directory search listed as a file is a disk file.
+  SysFile openRead(const char* path, bool listed, bool* whole) override {
     int fd = _open(path, _O_RDONLY | _O_BINARY);
     if (fd < 0) return noFile;
-    *whole = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
+    *whole = listed || GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
     return fd;
   }
 
