@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -589,6 +590,15 @@ bool PopulateHuge(int fd, off_t length) {
 bool PopulateHuge(int, off_t) { return false; }
 #endif
 
+// A file system that keeps its files in memory has nothing to read ahead,
+// and a mapping's touch would give a hole of such a file memory of its own.
+bool InMemory(int fd) {
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return false;
+  const auto type = static_cast<uint32_t>(fs.f_type);
+  return type == 0x01021994u || type == 0x858458f6u;  // tmpfs, ramfs
+}
+
 }  // namespace
 
 int64_t TNativePlatform::ReadAheadFile(const std::string& name, int64_t length) {
@@ -596,7 +606,7 @@ int64_t TNativePlatform::ReadAheadFile(const std::string& name, int64_t length) 
   if (fd < 0) return 0;
   struct stat st;
   off_t asked = 0;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && !InMemory(fd)) {
     asked = st.st_size < length ? st.st_size : static_cast<off_t>(length);
     if (!PopulateHuge(fd, asked)) posix_fadvise(fd, 0, asked, POSIX_FADV_WILLNEED);
   }

@@ -11,6 +11,12 @@
 #include "platform.h"
 #include "readahead.h"
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 std::string Partner(const std::string& entry) { return entry + ".2"; }
@@ -53,5 +59,26 @@ TEST(ReadAhead, AsksOverOddNamesAndStopsWithPairsLeft) {
   std::remove(big.c_str());
   std::remove(Partner(big).c_str());
 }
+
+#if !defined(_WIN32)
+// Asking for a file kept in memory changes nothing there: its holes get no
+// memory of their own, as they would from a mapping's touch.
+TEST(ReadAhead, LeavesTheHolesOfAFileInMemory) {
+  const char* dir = "/dev/shm";
+  struct statfs fs;
+  if (statfs(dir, &fs) != 0 || fs.f_type != 0x01021994)
+    GTEST_SKIP() << dir << " is no file system in memory here";
+  const std::string name = std::string(dir) + "/gemel_readahead_hole.bin";
+  FILE* f = std::fopen(name.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(ftruncate(fileno(f), kReadAheadWindow), 0);
+  std::fclose(f);
+  EXPECT_EQ(plat::Sys().ReadAheadFile(name, kReadAheadWindow), 0);
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_blocks, 0);
+  std::remove(name.c_str());
+}
+#endif
 
 }  // namespace
