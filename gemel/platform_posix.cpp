@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <termios.h>
@@ -590,25 +591,45 @@ bool PopulateHuge(int fd, off_t length) {
 bool PopulateHuge(int, off_t) { return false; }
 #endif
 
-// A file system that keeps its files in memory has nothing to read ahead,
-// and a mapping's touch would give a hole of such a file memory of its own.
-bool InMemory(int fd) {
+// How the file system of an open file keeps it: in memory (tmpfs, ramfs),
+// and whether it keeps times of last access at all.
+struct TStore {
+  bool InMemory = false;
+  bool NoAccessTimes = false;
+};
+
+TStore StoreOf(int fd) {
+  TStore store;
   struct statfs fs;
-  if (fstatfs(fd, &fs) != 0) return false;
+  if (fstatfs(fd, &fs) != 0) return store;
   const auto type = static_cast<uint32_t>(fs.f_type);
-  return type == 0x01021994u || type == 0x858458f6u;  // tmpfs, ramfs
+  store.InMemory = type == 0x01021994u || type == 0x858458f6u;  // tmpfs, ramfs
+  store.NoAccessTimes = (fs.f_flags & ST_NOATIME) != 0;
+  return store;
 }
 
 }  // namespace
 
+// A file system that keeps its files in memory has nothing to read ahead,
+// and a mapping's touch would give a hole of such a file memory of its own.
+// A mapping also marks its file as read, and the compare may never reach the
+// file (it stops at the first difference); so a file is mapped only when it
+// can be opened without marking it (its owner's and the administrator's
+// right) or its file system keeps no such times, and otherwise only advised.
 int64_t TNativePlatform::ReadAheadFile(const std::string& name, int64_t length) {
-  const int fd = TPathBase(name).Open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const TPathBase at(name);
+  int fd = at.Open(flags | O_NOATIME);
+  bool unmarked = fd >= 0;
+  if (fd < 0 && errno == EPERM) fd = at.Open(flags);
   if (fd < 0) return 0;
   struct stat st;
   off_t asked = 0;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && !InMemory(fd)) {
+  const TStore store = StoreOf(fd);
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && !store.InMemory) {
     asked = st.st_size < length ? st.st_size : static_cast<off_t>(length);
-    if (!PopulateHuge(fd, asked)) posix_fadvise(fd, 0, asked, POSIX_FADV_WILLNEED);
+    unmarked = unmarked || store.NoAccessTimes;
+    if (!unmarked || !PopulateHuge(fd, asked)) posix_fadvise(fd, 0, asked, POSIX_FADV_WILLNEED);
   }
   close(fd);
   return asked;

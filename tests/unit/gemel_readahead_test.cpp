@@ -12,6 +12,7 @@
 #include "readahead.h"
 
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -61,6 +62,22 @@ TEST(ReadAhead, AsksOverOddNamesAndStopsWithPairsLeft) {
 }
 
 #if !defined(_WIN32)
+// Asking for a file leaves its time of last access as it was: the compare
+// may never reach it (it stops at the first difference).
+TEST(ReadAhead, LeavesTheTimeOfLastAccess) {
+  const std::string name = "readahead_atime.bin";
+  Write(name, static_cast<size_t>(kReadAheadMinimum));
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  // Before the last change, so that any read would move it.
+  const struct timespec times[2] = {{st.st_mtim.tv_sec - 3600, 0}, st.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+  EXPECT_EQ(plat::Sys().ReadAheadFile(name, kReadAheadWindow), kReadAheadMinimum);
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_atim.tv_sec, times[0].tv_sec);
+  std::remove(name.c_str());
+}
+
 // Asking for a file kept in memory changes nothing there: its holes get no
 // memory of their own, as they would from a mapping's touch.
 TEST(ReadAhead, LeavesTheHolesOfAFileInMemory) {
