@@ -147,11 +147,12 @@ bool findOne(const char* pattern, const char* last, PosixFind* find) {
 }
 
 // Reads the listable entries of a directory whose names match last; null
-// when the directory cannot be read.
-std::shared_ptr<Listing> readListing(const std::string& dir, const char* last, bool namesOnly) {
+// when the directory cannot be read. The directory's own status goes to st.
+std::shared_ptr<Listing> readListing(const std::string& dir, const char* last, bool namesOnly,
+                                     struct stat* st) {
   PathBase at(dir.c_str());
   int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* d = fd < 0 ? nullptr : fdopendir(fd);
+  DIR* d = fd < 0 || fstat(fd, st) != 0 ? nullptr : fdopendir(fd);
   if (d == nullptr) {
     if (fd >= 0) close(fd);
     return nullptr;
@@ -177,23 +178,33 @@ std::shared_ptr<Listing> readListing(const std::string& dir, const char* last, b
 // and for the subdirectories to enter. A search for every entry ("*") keeps
 // its listing for the next search of the same directory, which takes its
 // entries from it (once), so that each directory is read, and each of its
-// entries looked up, once.
+// entries looked up, once. The next search takes it only from the same
+// directory, unchanged since: the path may lead elsewhere by then (another
+// directory put in its place, another working directory), and an entry
+// made or removed changes the directory's times.
 std::string keptDir;
 bool keptNamesOnly = false;
+struct stat keptStat;
 std::shared_ptr<const Listing> keptListing;
 
+bool sameState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 bool findMany(const std::string& dir, const char* last, bool namesOnly, PosixFind* find) {
-  std::shared_ptr<const Listing> listing;
-  if (keptListing != nullptr && dir == keptDir && (namesOnly || !keptNamesOnly)) {
-    listing = std::move(keptListing);
-    keptListing = nullptr;
-  } else {
-    keptListing = nullptr;
-    listing = readListing(dir, last, namesOnly);
+  std::shared_ptr<const Listing> listing = std::move(keptListing);
+  keptListing = nullptr;
+  struct stat now;
+  if (listing == nullptr || dir != keptDir || (!namesOnly && keptNamesOnly) ||
+      statPath(dir.c_str(), &now) != 0 || !sameState(now, keptStat)) {
+    listing = readListing(dir, last, namesOnly, &now);
     if (listing == nullptr) return false;
     if (strcmp(last, "*") == 0) {
       keptDir = dir;
       keptNamesOnly = namesOnly;
+      keptStat = now;
       keptListing = listing;
     }
   }

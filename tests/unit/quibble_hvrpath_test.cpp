@@ -238,6 +238,23 @@ TEST_F(TempTree, PosixLinksAreWhatTheyPointTo) {
   EXPECT_EQ(hvr_pathkind("dangling"), PATH_NOTHING);
 }
 
+// A search right after a search of the same directory sees what is there
+// now: a directory replaced, or given a new entry, in between.
+TEST_F(TempTree, SearchesOfOneDirectoryInARowSeeItsChanges) {
+  file(sep("d/x"));
+  for (bool namesOnly : {false, true}) {
+    EXPECT_EQ(names(sep("d/*"), HVR_MASK_FILES, namesOnly), Names{"x"});
+    fs::rename("d", "d.gone");
+    file(sep("d/y"));
+    EXPECT_EQ(names(sep("d/*"), HVR_MASK_ALL, namesOnly), Names{"y"});
+    file(sep("d/z"));
+    EXPECT_EQ(names(sep("d/*"), HVR_MASK_ALL, namesOnly), (Names{"y", "z"}));
+    fs::remove_all("d");
+    fs::remove_all("d.gone");
+    file(sep("d/x"));
+  }
+}
+
 // What an open of the platform layer reads, or "(none)" when it opens nothing.
 std::string readAll(const std::string& path, bool listed = false) {
   bool whole = false;
