@@ -94,8 +94,6 @@ TEST_P(TFrame, ASingleFilePairsWithTheSecondPathAsGiven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, TFrame, ::testing::Values(TKind::Windows, TKind::Posix),
-                         [](const auto& info) {
-                           return info.param == TKind::Windows ? "Windows" : "Posix";
-                         });
+                         TMemFormName());
 
 }  // namespace

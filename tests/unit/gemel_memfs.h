@@ -114,3 +114,11 @@ class TUsePlatform {
  private:
   plat::TPlatform& Before;
 };
+
+// Names the forms in the names of tests run in both: "Windows" and "Posix".
+struct TMemFormName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    return info.param == TMemPlatform::TKind::Windows ? "Windows" : "Posix";
+  }
+};

@@ -166,9 +166,7 @@ TEST_P(TWalk, PathsBeyondTheWindowsLimitAreUnreadableThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, TWalk, ::testing::Values(TKind::Windows, TKind::Posix),
-                         [](const auto& info) {
-                           return info.param == TKind::Windows ? "Windows" : "Posix";
-                         });
+                         TMemFormName());
 
 struct TPartnerRow {
   const char* path1;

@@ -111,3 +111,11 @@ class UseSys {
  private:
   SysDep* old_;
 };
+
+// Names the forms in the names of tests run in both: "Windows" and "Posix".
+struct MemFsFormName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    return info.param == MemFs::WINDOWS ? "Windows" : "Posix";
+  }
+};

@@ -54,9 +54,7 @@ class PathForms : public ::testing::TestWithParam<MemFs::Form> {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothPlatforms, PathForms, ::testing::Values(MemFs::WINDOWS, MemFs::POSIX),
-                         [](const ::testing::TestParamInfo<MemFs::Form>& info) {
-                           return std::string(info.param == MemFs::WINDOWS ? "Windows" : "Posix");
-                         });
+                         MemFsFormName());
 
 TEST_P(PathForms, BaseDirectoryAndJoinedNames) {
   struct Case {
@@ -234,9 +232,7 @@ class SweepForms : public PathForms {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothPlatforms, SweepForms, ::testing::Values(MemFs::WINDOWS, MemFs::POSIX),
-                         [](const ::testing::TestParamInfo<MemFs::Form>& info) {
-                           return std::string(info.param == MemFs::WINDOWS ? "Windows" : "Posix");
-                         });
+                         MemFsFormName());
 
 TEST_P(SweepForms, DepthLimitsTheWalk) {
   EXPECT_EQ(walk("t", 0), Names{"t"});

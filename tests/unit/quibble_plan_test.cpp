@@ -58,9 +58,7 @@ class Plan : public ::testing::TestWithParam<MemFs::Form> {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothPlatforms, Plan, ::testing::Values(MemFs::WINDOWS, MemFs::POSIX),
-                         [](const ::testing::TestParamInfo<MemFs::Form>& info) {
-                           return std::string(info.param == MemFs::WINDOWS ? "Windows" : "Posix");
-                         });
+                         MemFsFormName());
 
 TEST_P(Plan, SingleOrMultipleWithItsPathsAndNames) {
   struct Case {
