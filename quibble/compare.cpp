@@ -5,7 +5,6 @@
 
 #include "diffsearch.h"
 #include "newer.h"
-#include "options.h"
 #include "swenvs.h"
 #include "sysdep.h"
 
@@ -13,17 +12,18 @@ namespace {
 
 // The time line's ending, the first form that applies.
 void writeTimeLine(FILE* out, const Engine& e, double seconds, int blocks) {
+  const EngineSettings& s = e.settings;
   fprintf(out, "\n** Time: %0.1lf s", seconds);
   if (e.a.atEof && e.b.atEof)
-    fprintf(out, "    %s in file 1: %lu   file 2: %lu\n", op.binary ? "Blocks" : "Lines",
+    fprintf(out, "    %s in file 1: %lu   file 2: %lu\n", s.binary ? "Blocks" : "Lines",
             static_cast<unsigned long>(e.a.linesRead), static_cast<unsigned long>(e.b.linesRead));
-  else if (op.stopAfter > 0 && blocks >= op.stopAfter)
+  else if (s.stopAfter > 0 && blocks >= s.stopAfter)
     fprintf(out, "; compare stopped before end of files (%cA option)\n", hvr_sys->optChar());
   else if (e.a.atEof || e.b.atEof)
     fprintf(out, "; file %c ended before file %c\n", e.a.atEof ? e.a.id : e.b.id,
             e.a.atEof ? e.b.id : e.a.id);
   else
-    fprintf(out, "; %d lines (%cL) from both files with no match\n", op.lookahead,
+    fprintf(out, "; %d lines (%cL) from both files with no match\n", s.lookahead,
             hvr_sys->optChar());
 }
 
@@ -36,42 +36,43 @@ void closeFiles(Engine& e) {
 
 }  // namespace
 
-int compareFiles(Engine& e, const char* file1, const char* file2, int complain) {
-  FILE* out = op.quiet < 2 ? stdout : stderr;
+PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOrigin origin) {
+  const EngineSettings& s = e.settings;
+  const bool named = origin == PairOrigin::NAMED;
+  const PairOutcome missing = {PairOutcome::Kind::MISSING, 0};
+  FILE* out = s.quiet < 2 ? stdout : stderr;
   hvr_debugln("CF: comparing '%s' and '%s'", file1, file2);
   // The files are opened as given, each into the window that the ordering
   // gives it, so that a file that cannot be opened is reported by the side it
   // belongs to, whichever of (1) and (2) it became.
   const char* given1 = file1;
   const char* given2 = file2;
-  if (op.newerSecond) orderNewerSecond(&file1, &file2);
+  if (s.newerSecond) orderNewerSecond(&file1, &file2);
   LookAhead* window1 = file1 == given1 ? &e.a : &e.b;
   LookAhead* window2 = file1 == given1 ? &e.b : &e.a;
   clearSync(&e.sync);
 
-  openBuffer(window1, given1, complain == 0);
+  openBuffer(window1, given1, !named);
   if (window1->file == noFile) {
-    if (complain)
-      hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given1);
+    if (named) hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given1);
     // A file of the first tree that cannot be read is missing, never the same.
     hvr_warning(2, "can't open %s for comparison", given1);
-    return -1;
+    return missing;
   }
   openBuffer(window2, given2);
   if (window2->file == noFile) {
     hvr_debugln("CF:     bypassed: other file '%s' not found", given2);
     closeFiles(e);
-    if (complain)
-      hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given2);
-    if (op.complain & 2) complainMissing(given2, "%s not found in second directory");
-    return -1;
+    if (named) hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given2);
+    if (s.complain & 2) complainMissing(s.quiet, given2, "%s not found in second directory");
+    return missing;
   }
 
   // At /Q2 the header and verdict go to standard error: what the report holds
   // so far goes out first, so that the two streams keep their order when joined.
   // (At /Q3 the message layer does it; see the run sequence.)
-  if (out == stderr && op.quiet < 3) fflush(stdout);
-  if (op.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
+  if (out == stderr && s.quiet < 3) fflush(stdout);
+  if (s.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
   uint32_t start = hvr_sys->clockMs();
   PairResult pair = compareLoop(e);
   long ticks = static_cast<long>(hvr_sys->clockMs() - start);
@@ -81,28 +82,31 @@ int compareFiles(Engine& e, const char* file1, const char* file2, int complain) 
   bool truncated = pair.longestCut > 0;
   if (pair.longestCut > e.longestCut) e.longestCut = pair.longestCut;
 
-  if (out == stderr && op.quiet < 3) fflush(stdout);
-  if (op.quiet == 0) writeTimeLine(out, e, seconds, blocks);
-  if (op.quiet >= 3) {
-    printf("%s: %s and %s\n", blocks > 0 ? "different" : verdictText(truncated), file1, file2);
+  if (out == stderr && s.quiet < 3) fflush(stdout);
+  if (s.quiet == 0) writeTimeLine(out, e, seconds, blocks);
+  if (s.quiet >= 3) {
+    printf("%s: %s and %s\n", blocks > 0 ? "different" : verdictText(s, truncated), file1, file2);
   } else if (blocks > 0) {
     uint32_t lines = pair.shownA + pair.shownB;
     fprintf(out, "** The files are significantly different (%lu+%lu line%s in %d block%s)\n",
             static_cast<unsigned long>(pair.shownA), static_cast<unsigned long>(pair.shownB),
             lines == 1 ? "" : "s", blocks, blocks == 1 ? "" : "s");
   } else {
-    fprintf(out, "** The files are %s.\n", verdictText(truncated));
+    fprintf(out, "** The files are %s.\n", verdictText(s, truncated));
   }
   closeFiles(e);
-  return blocks;
+  if (blocks == 0) return {PairOutcome::Kind::SAME, 0};
+  return {PairOutcome::Kind::DIFFERENT, blocks};
 }
 
-const char* verdictText(bool truncated) {
+const char* verdictText(const EngineSettings& s, bool truncated) {
   static char withinWidth[64];
   static char optionsAndWidth[64];
-  bool massaged = op.collapseBlanks || op.ignoreEmpty || op.ignoreCase;
-  if (op.quiet >= 3) {
+  bool massaged = s.collapseBlanks || s.ignoreEmpty || s.ignoreCase;
+  if (s.quiet >= 3) {
     if (!truncated) return massaged ? "identical/massaged" : "identical";
+    // "trucated" is the word the one-line verdict has always written, and
+    // scripts match on it: it keeps that spelling.
     return massaged ? "identical/truncated/massaged" : "identical/trucated";
   }
   if (!truncated) return massaged ? "effectively identical for the options chosen" : "identical";
@@ -116,23 +120,23 @@ const char* verdictText(bool truncated) {
   return withinWidth;
 }
 
-void complainMissing(const char* name, const char* format) {
-  if (op.quiet >= 3) {
+void complainMissing(int quiet, const char* name, const char* format) {
+  if (quiet >= 3) {
     printf("not found: %s\n", name);
     return;
   }
   hvr_warning(2, format, name);
-  if (op.quiet <= 1 && (!hvr_sys->isConsole(stdout) || !hvr_sys->isConsole(stderr))) {
+  if (quiet <= 1 && (!hvr_sys->isConsole(stdout) || !hvr_sys->isConsole(stderr))) {
     printf("\n%s warning: ", hvr_progname());
     printf(format, name);
     fputc('\n', stdout);
   }
 }
 
-void reportTruncation(int64_t longestCut) {
+void reportTruncation(const EngineSettings& s, int64_t longestCut) {
   if (longestCut <= 0) return;
-  if (op.quiet <= 2) fputc('\n', stderr);
+  if (s.quiet <= 2) fputc('\n', stderr);
   hvr_warning(2, "lines were truncated -- use %cW%lld for complete comparison\n",
               hvr_sys->optChar(),
-              static_cast<long long>(op.width) + static_cast<long long>(longestCut));
+              static_cast<long long>(s.width) + static_cast<long long>(longestCut));
 }

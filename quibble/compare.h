@@ -5,20 +5,34 @@
 
 #include "quibble_line.h"
 
-// Compares one pair in the engine's windows (set up by allocateBuffers);
-// returns the number of difference blocks, or -1 when a file of a pair found
-// by a walk (complain 0) cannot be opened. With complain 1 an unopenable file
-// ends the program. In a walk, file1 is one that the directory search has just
-// listed as a file.
-int compareFiles(Engine& e, const char* file1, const char* file2, int complain);
+// Where the two files of a pair come from.
+enum class PairOrigin {
+  NAMED,  // named by the user (a single compare): a file that cannot be opened ends the run
+  WALK,   // found by a walk: file 1 was just listed as a file; an unopenable file is missing
+};
+
+// What the compare of one pair came to.
+struct PairOutcome {
+  enum class Kind {
+    MISSING,    // a file of a walk's pair could not be opened or does not exist
+    SAME,       // no difference blocks
+    DIFFERENT,  // blocks difference blocks
+  };
+  Kind kind;
+  int blocks;  // difference blocks reported; 0 unless DIFFERENT
+};
+
+// Compares one pair in the engine's windows (set up by allocateBuffers).
+PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOrigin origin);
 
 // The word for a pair without difference blocks, truncated when a line of the
 // pair was cut at the width.
-const char* verdictText(bool truncated);
+const char* verdictText(const EngineSettings& settings, bool truncated);
 
-// A notice about a missing file; format holds one %s for the name.
-void complainMissing(const char* name, const char* format);
+// A notice about a missing file at quietness level quiet; format holds one %s
+// for the name.
+void complainMissing(int quiet, const char* name, const char* format);
 
 // The closing warning about lines cut at the width, given the most characters
 // cut from one line in the run.
-void reportTruncation(int64_t longestCut);
+void reportTruncation(const EngineSettings& settings, int64_t longestCut);

@@ -1,9 +1,8 @@
 // The difference search: read alternately, consume equal heads, and after a
-// difference look ahead for op.resync equal pairs in a row.
+// difference look ahead for as many equal pairs in a row as resynchronise.
 #include "diffsearch.h"
 
 #include "lineread.h"
-#include "options.h"
 #include "report.h"
 #include "swenvs.h"
 
@@ -17,7 +16,9 @@ void setCandidate(Engine& e, int a, int b, int matches) {
   e.sync.matches = matches;
 }
 
-bool fileDone(const LookAhead* buffer) { return buffer->atEof || buffer->used >= op.lookahead; }
+bool fileDone(const LookAhead* buffer) {
+  return buffer->atEof || buffer->used >= buffer->settings->lookahead;
+}
 
 // Reads at most one line, file 1 first while its window holds no more than
 // file 2's; returns the longest cut of what it read.
@@ -26,7 +27,8 @@ int64_t readNext(Engine& e) {
   LookAhead& b = e.b;
   // A read that found the end may still have cut the empty lines it passed over.
   int64_t cutA = 0;
-  if (a.used < op.lookahead && (a.used <= b.used || b.atEof)) {
+  const int lookahead = e.settings.lookahead;
+  if (a.used < lookahead && (a.used <= b.used || b.atEof)) {
     LineRead got = readLine(&a);
     if (got.got) {
       if (e.sync.matches == 0) findSync(e, a.used - 1, 0);
@@ -34,7 +36,7 @@ int64_t readNext(Engine& e) {
     }
     cutA = got.longestCut;
   }
-  if (b.used < op.lookahead && (b.used < a.used || a.atEof)) {
+  if (b.used < lookahead && (b.used < a.used || a.atEof)) {
     LineRead got = readLine(&b);
     if (got.got && e.sync.matches == 0) findSync(e, 0, b.used - 1);
     return got.longestCut > cutA ? got.longestCut : cutA;
@@ -78,7 +80,7 @@ int findSync(Engine& e, int a0, int b0) {
 void verifySync(Engine& e) {
   int j = e.sync.atA + e.sync.matches;
   int i = e.sync.atB + e.sync.matches;
-  while (j < e.a.used && i < e.b.used && e.sync.matches < op.resync) {
+  while (j < e.a.used && i < e.b.used && e.sync.matches < e.settings.resync) {
     if (equalSlots(e, j, i)) {
       ++e.sync.matches;
       ++j;
@@ -109,9 +111,9 @@ PairResult compareLoop(Engine& e) {
     int64_t cut = readNext(e);
     if (cut > result.longestCut) result.longestCut = cut;
     if (e.sync.matches > 0) verifySync(e);
-    if (e.sync.matches >= op.resync) {
+    if (e.sync.matches >= e.settings.resync) {
       report();
-      if (op.stopAfter > 0 && result.blocks >= op.stopAfter) return result;
+      if (e.settings.stopAfter > 0 && result.blocks >= e.settings.stopAfter) return result;
     }
     if (fileDone(&e.a) && fileDone(&e.b)) {
       hvr_debugln("CP: both files at an end");

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "options.h"
 #include "swenvs.h"
 
 namespace {
@@ -33,10 +32,10 @@ bool fill(LookAhead* buffer) {
   return true;
 }
 
-// Reads one chunk of up to op.width bytes; returns the number read.
+// Reads one chunk of up to the width in bytes; returns the number read.
 size_t readChunk(LookAhead* buffer, unsigned char* dest) {
   ReadBlock* in = &buffer->input;
-  size_t want = static_cast<size_t>(op.width);
+  size_t want = static_cast<size_t>(buffer->settings->width);
   size_t got = 0;
   while (got < want && (in->pos < in->end || fill(buffer))) {
     size_t n = in->end - in->pos;
@@ -48,11 +47,11 @@ size_t readChunk(LookAhead* buffer, unsigned char* dest) {
   return got;
 }
 
-// Reads one text line: stores its first op.width bytes and returns the
+// Reads one text line: stores its first bytes up to the width and returns the
 // length of the whole line without its line feed, or -1 at the end of the file.
 int64_t readText(LookAhead* buffer, unsigned char* dest) {
   ReadBlock* in = &buffer->input;
-  size_t width = static_cast<size_t>(op.width);
+  size_t width = static_cast<size_t>(buffer->settings->width);
   size_t stored = 0;
   int64_t total = 0;
   if (in->pos == in->end && !fill(buffer)) return -1;
@@ -80,16 +79,17 @@ int64_t readText(LookAhead* buffer, unsigned char* dest) {
 
 // Builds the key from the text: runs of white space become one blank under /B,
 // capitals become small letters under /I. dest may be the text itself.
-int buildKey(const unsigned char* text, int textLen, unsigned char* dest) {
+int buildKey(const EngineSettings& settings, const unsigned char* text, int textLen,
+             unsigned char* dest) {
   int k = 0;
   bool blank = false;  // the last byte written is a blank standing for white space
   for (int i = 0; i < textLen; ++i) {
     unsigned char c = text[i];
-    if (op.collapseBlanks && isWhiteByte(c)) {
+    if (settings.collapseBlanks && isWhiteByte(c)) {
       if (!blank) dest[k++] = ' ';
       blank = true;
     } else {
-      dest[k++] = op.ignoreCase ? foldByte(c) : c;
+      dest[k++] = settings.ignoreCase ? foldByte(c) : c;
       blank = false;
     }
   }
@@ -108,8 +108,7 @@ size_t equalPrefix(const unsigned char* a, const unsigned char* b, size_t n) {
 // Bytes at the start of an equal range that make whole lines no longer than
 // the width; counts the lines. One line at a time: the form for widths that
 // wholeLines cannot check by chunks, and for the rest of a range after them.
-size_t wholeLinesByLine(const unsigned char* p, size_t n, uint32_t* lines) {
-  size_t width = static_cast<size_t>(op.width);
+size_t wholeLinesByLine(const unsigned char* p, size_t n, size_t width, uint32_t* lines) {
   size_t done = 0;
   while (done < n) {
     const void* lf = memchr(p + done, '\n', n - done);
@@ -139,9 +138,8 @@ size_t lineStartBefore(const unsigned char* p, size_t at) {
 // of a chunk are counted together, and lines are looked at one by one only
 // around a chunk that holds no line feed. A line longer than the width, at
 // least two chunks less a byte here, covers such a chunk.
-size_t wholeLines(const unsigned char* p, size_t n, uint32_t* lines) {
-  size_t width = static_cast<size_t>(op.width);
-  if (width < 2 * chunkSize - 1) return wholeLinesByLine(p, n, lines);
+size_t wholeLines(const unsigned char* p, size_t n, size_t width, uint32_t* lines) {
+  if (width < 2 * chunkSize - 1) return wholeLinesByLine(p, n, width, lines);
   const Bytes16 feed = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
                         '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
   constexpr size_t noGap = SIZE_MAX;
@@ -184,7 +182,7 @@ size_t wholeLines(const unsigned char* p, size_t n, uint32_t* lines) {
   // rest of the range, from the last line end on, goes line by line.
   if (tooLong) return gapStart;
   size_t done = lineStartBefore(p, at);
-  return done + wholeLinesByLine(p + done, n - done, lines);
+  return done + wholeLinesByLine(p + done, n - done, width, lines);
 }
 
 }  // namespace
@@ -192,6 +190,8 @@ size_t wholeLines(const unsigned char* p, size_t n, uint32_t* lines) {
 void skipEqualLines(LookAhead* windowA, LookAhead* windowB) {
   ReadBlock* a = &windowA->input;
   ReadBlock* b = &windowB->input;
+  const EngineSettings& settings = *windowA->settings;
+  size_t width = static_cast<size_t>(settings.width);
   for (;;) {
     if (a->pos == a->end && !fill(windowA)) return;
     if (b->pos == b->end && !fill(windowB)) return;
@@ -201,12 +201,11 @@ void skipEqualLines(LookAhead* windowA, LookAhead* windowB) {
     size_t eq = equalPrefix(a->data + a->pos, b->data + b->pos, n);
     uint32_t lines = 0;
     size_t done;
-    if (op.binary) {
-      size_t width = static_cast<size_t>(op.width);
+    if (settings.binary) {
       lines = static_cast<uint32_t>(eq / width);
       done = static_cast<size_t>(lines) * width;
     } else {
-      done = wholeLines(a->data + a->pos, eq, &lines);
+      done = wholeLines(a->data + a->pos, eq, width, &lines);
     }
     if (lines == 0) return;
     a->pos += done;
@@ -227,7 +226,8 @@ LineRead readLine(LookAhead* buffer) {
   LineRead result = {false, 0};
   if (buffer->atEof) return result;
   LineRecord* r = buffer->slots[buffer->used];
-  if (op.binary) {
+  const EngineSettings& settings = *buffer->settings;
+  if (settings.binary) {
     size_t n = readChunk(buffer, r->text);
     if (n == 0) {
       buffer->atEof = 1;
@@ -244,9 +244,9 @@ LineRead readLine(LookAhead* buffer) {
       }
       ++buffer->linesRead;
       int64_t len = total;
-      if (total > op.width) {
-        int64_t cut = total - op.width;
-        len = op.width;
+      if (total > settings.width) {
+        int64_t cut = total - settings.width;
+        len = settings.width;
         hvr_warning(0, "%s line %lu: last %lld char%s chopped", buffer->name,
                     static_cast<unsigned long>(buffer->linesRead), static_cast<long long>(cut),
                     cut == 1 ? "" : "s");
@@ -255,12 +255,12 @@ LineRead readLine(LookAhead* buffer) {
       while (len > 0 && isWhiteByte(r->text[len - 1])) --len;
       r->text[len] = '\0';
       r->textLen = static_cast<int>(len);
-      if (!op.ignoreEmpty || len != 0) break;
+      if (!settings.ignoreEmpty || len != 0) break;
     }
   }
-  if (op.collapseBlanks || op.ignoreCase) {
-    r->keyLen = buildKey(r->text, r->textLen, r->key);
-    if (!op.binary) r->key[r->keyLen] = '\0';
+  if (settings.collapseBlanks || settings.ignoreCase) {
+    r->keyLen = buildKey(settings, r->text, r->textLen, r->key);
+    if (!settings.binary) r->key[r->keyLen] = '\0';
     // Built over the text (/M): the report shows the massaged line.
     if (r->key == r->text) r->textLen = r->keyLen;
   } else {

@@ -5,6 +5,7 @@
 
 #include "optable.h"
 #include "options.h"
+#include "quibble_line.h"
 #include "swenvs.h"
 #include "sysdep.h"
 
@@ -20,12 +21,8 @@ void ignored(const char* winner, const char* loser) {
 // Builds lineNumFmtC from the final style and the /F value; lineNumFmt
 // refers to the same format after its leading "%c".
 void buildLineNumFormat() {
-  char fmt[64];
-  snprintf(fmt, sizeof fmt, "%%c%s%s%d%s%s", op.unixStyle ? "" : ".", lineNumZero ? "%0" : "%",
-           lineNumWidth, "lu", op.unixStyle ? "" : "%s");
-  if (strlen(fmt) >= sizeof op.lineNumFmtC)
+  if (!lineNumberFormat(op.lineNumFmtC, op.unixStyle, lineNumWidth, lineNumZero != 0))
     hvr_failure(KIND_FAILURE, EXIT_INTERNAL, "internal error at op.lineNumFmtC");
-  strcpy(op.lineNumFmtC, fmt);
   op.lineNumFmt = op.lineNumFmtC + 2;
 }
 

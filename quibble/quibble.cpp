@@ -2,6 +2,7 @@
 #include "quibble.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "compare.h"
@@ -17,10 +18,12 @@ const char* const notice = "text and binary file compare";
 const char* const buildDate = __DATE__;
 const char* const buildTime = __TIME__;
 
-// Gives a window its id and an empty slot array for op.lookahead records;
-// false when the array cannot be had.
-bool makeWindow(LookAhead* window, char id) {
-  size_t n = static_cast<size_t>(op.lookahead);
+// Gives a window of the engine its id and an empty slot array for a record
+// per line of look-ahead; false when the array cannot be had.
+bool makeWindow(Engine* engine, LookAhead* window, char id) {
+  size_t n = static_cast<size_t>(engine->settings.lookahead);
+  window->settings = &engine->settings;
+  window->layout = &engine->layout;
   window->id = id;
   window->file = noFile;
   window->used = 0;
@@ -31,16 +34,41 @@ bool makeWindow(LookAhead* window, char id) {
 
 }  // namespace
 
-void allocateBuffers(Engine* engine) {
-  resetRecordSize();
-  bool madeA = makeWindow(&engine->a, '1');
-  bool madeB = makeWindow(&engine->b, '2');
+EngineSettings engineSettings(const OptionSet& o) {
+  EngineSettings s;
+  s.binary = o.binary != 0;
+  s.ignoreCase = o.ignoreCase != 0;
+  s.collapseBlanks = o.collapseBlanks != 0;
+  s.ignoreEmpty = o.ignoreEmpty != 0;
+  s.showMassaged = o.showMassaged != 0;
+  s.unixStyle = o.unixStyle != 0;
+  s.newerSecond = o.newerSecond != 0;
+  s.debug = o.debug != 0;
+  s.width = o.width;
+  s.lookahead = o.lookahead;
+  s.resync = o.resync;
+  s.stopAfter = o.stopAfter;
+  s.quiet = o.quiet;
+  s.complain = o.complain;
+  static_assert(sizeof s.lineNumSep == sizeof o.lineNumSep);
+  static_assert(sizeof s.lineNumFmtC == sizeof o.lineNumFmtC);
+  memcpy(s.lineNumSep, o.lineNumSep, sizeof s.lineNumSep);
+  memcpy(s.lineNumFmtC, o.lineNumFmtC, sizeof s.lineNumFmtC);
+  return s;
+}
+
+void allocateBuffers(Engine* engine, const EngineSettings& settings) {
+  engine->settings = settings;
+  const int lookahead = settings.lookahead;
+  bool madeA = makeWindow(engine, &engine->a, '1');
+  bool madeB = makeWindow(engine, &engine->b, '2');
   if (!madeA || !madeB) hvr_nomem("quibble", __LINE__, "can't allocate look-ahead buffers");
-  if (op.lookahead > 4999) hvr_warning(1, "allocating look-ahead buffers; this may take a while");
-  for (int i = 0; i < op.lookahead; ++i) {
-    engine->a.slots[i] = newLineRecord(i);
+  if (lookahead > 4999) hvr_warning(1, "allocating look-ahead buffers; this may take a while");
+  if (lookahead > 0) engine->layout = fixRecordLayout(settings);
+  for (int i = 0; i < lookahead; ++i) {
+    engine->a.slots[i] = newLineRecord(engine->layout, i);
     ++engine->a.capacity;
-    engine->b.slots[i] = newLineRecord(i);
+    engine->b.slots[i] = newLineRecord(engine->layout, i);
     ++engine->b.capacity;
   }
   clearSync(&engine->sync);
@@ -87,13 +115,13 @@ int quibbleMain(int argc, char** argv) {
   hvr_flushfirst(op.quiet >= 3);
   // The windows hold a read block of each file: static, not on the stack.
   static Engine engine;
-  allocateBuffers(&engine);
+  allocateBuffers(&engine, engineSettings(op));
 
-  int differed = compareSpecs(plan, [](const char* file1, const char* file2, int complain) {
-    return compareFiles(engine, file1, file2, complain);
+  int differed = compareSpecs(plan, [](const char* file1, const char* file2, PairOrigin origin) {
+    return compareFiles(engine, file1, file2, origin);
   });
   int code = differed ? op.exitIfDiff : op.exitIfSame;
-  reportTruncation(engine.longestCut);
+  reportTruncation(engine.settings, engine.longestCut);
   freeBuffers(&engine);
   freeFileSpecs(specs);
   return hvr_finish(code);  // or a failure, when the report was lost

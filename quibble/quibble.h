@@ -5,10 +5,15 @@
 
 int quibbleMain(int argc, char** argv);
 
-// Creates the records of both windows for the final options (writing the
-// memory estimate to the debug log) and readies the engine for its first
-// pair. Memory that cannot be had ends the program.
-void allocateBuffers(Engine* engine);
+struct OptionSet;
+
+// What the engine reads of the checked options.
+EngineSettings engineSettings(const OptionSet& options);
+
+// Gives the engine its settings, creates the records of both windows for them
+// (writing the memory estimate to the debug log) and readies the engine for
+// its first pair. Memory that cannot be had ends the program.
+void allocateBuffers(Engine* engine, const EngineSettings& settings);
 
 // Releases what allocateBuffers made.
 void freeBuffers(Engine* engine);

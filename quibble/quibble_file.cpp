@@ -205,13 +205,17 @@ class DirCompare final : public SweepVisitor {
 void DirCompare::comparePair(const char* fileA, const char* fileB) {
   hvr_pathcheck(fileA);
   hvr_pathcheck(fileB);
-  int result = compare_(fileA, fileB, 0);
-  if (result > 0)
-    ++nDifferent;
-  else if (result == 0)
-    ++nSame;
-  else
-    ++nMissing;
+  switch (compare_(fileA, fileB, PairOrigin::WALK).kind) {
+    case PairOutcome::Kind::DIFFERENT:
+      ++nDifferent;
+      break;
+    case PairOutcome::Kind::SAME:
+      ++nSame;
+      break;
+    case PairOutcome::Kind::MISSING:
+      ++nMissing;
+      break;
+  }
 }
 
 void DirCompare::visit(const char* dir) {
@@ -236,7 +240,7 @@ void DirCompare::visit(const char* dir) {
     bool more = hvr_findnames(curDirA_.text(), HVR_MASK_FILES, &entry, &handle);
     if (!more) {
       hvr_debugln("CF:     no matching files");
-      if (op.complain & 1) complainMissing(curDirA_.text(), "no files match %s");
+      if (op.complain & 1) complainMissing(op.quiet, curDirA_.text(), "no files match %s");
       ++nMissing;
     }
     for (; more; more = hvr_findnext(HVR_MASK_FILES, &entry, handle)) {
@@ -258,6 +262,8 @@ void DirCompare::visit(const char* dir) {
 void addFileSpec(FileSpecList& list, const char* spec, int room) {
   if (list.specs == nullptr) {
     list.specs = static_cast<const char**>(calloc(static_cast<size_t>(room), sizeof *list.specs));
+    // The message names line 59, as every release has: scripts and support
+    // notes match the whole text, so it is not taken from the source line.
     if (list.specs == nullptr)
       hvr_nomem("quibble_file", 59, "can't make space for list of file specs");
   }
@@ -298,7 +304,8 @@ int compareSpecs(const ComparePlan& plan, const PairCompare& compare) {
       if (!hvr_sys->isStdin(name) && hvr_pathkind(name) != PATH_FILE)
         hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' does not exist", name);
     }
-    return compare(plan.names[0], plan.names[1], 1) > 0 ? 1 : 0;
+    PairOutcome pair = compare(plan.names[0], plan.names[1], PairOrigin::NAMED);
+    return pair.kind == PairOutcome::Kind::DIFFERENT ? 1 : 0;
   }
 
   DirCompare walk(plan, compare);

@@ -37,7 +37,8 @@ ComparePlan planCompare(const FileSpecList& list, int subdirs);
 void dumpFileSpecs(const ComparePlan& plan);
 
 // The comparison of one pair, as compareFiles does it in the run's engine.
-using PairCompare = std::function<int(const char* file1, const char* file2, int complain)>;
+using PairCompare =
+    std::function<PairOutcome(const char* file1, const char* file2, PairOrigin origin)>;
 
 // Runs every comparison of the plan, each pair through compare; returns 1
 // when any pair differed.

@@ -2,80 +2,87 @@
 #include "quibble_line.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "lineread.h"
-#include "options.h"
 #include "swenvs.h"
 #include "sysdep.h"
 
 namespace {
 
-size_t textArea = 0;    // bytes of the text area of every record
-size_t keyArea = 0;     // bytes of the key area, 0 when the key is built over the text
-size_t recordSize = 0;  // 0 until the first record of the run fixes the sizes
-
 unsigned char* textAreaOf(LineRecord* r) { return reinterpret_cast<unsigned char*>(r + 1); }
 
-void aim(LineRecord* r) {
+void aim(LineRecord* r, const RecordLayout& layout) {
   r->text = textAreaOf(r);
-  r->key = keyArea != 0 ? r->text + textArea : r->text;
+  r->key = layout.keyArea != 0 ? r->text + layout.textArea : r->text;
 }
 
-// Fixes the sizes from the final options and writes the memory estimate.
-void fixRecordSize() {
-  uint64_t width = static_cast<uint64_t>(op.width);
-  bool text = !op.binary;
+}  // namespace
+
+bool lineNumberFormat(char (&fmt)[12], bool unixStyle, int width, bool zero) {
+  char made[64];
+  snprintf(made, sizeof made, "%%c%s%s%d%s%s", unixStyle ? "" : ".", zero ? "%0" : "%", width, "lu",
+           unixStyle ? "" : "%s");
+  if (strlen(made) >= sizeof fmt) return false;
+  strcpy(fmt, made);
+  return true;
+}
+
+RecordLayout fixRecordLayout(const EngineSettings& settings) {
+  uint64_t width = static_cast<uint64_t>(settings.width);
+  bool text = !settings.binary;
   uint64_t tArea = text ? width + 2 : width;
   uint64_t kArea = 0;
-  if ((op.collapseBlanks || op.ignoreCase) && !op.showMassaged) kArea = text ? width + 1 : width;
+  if ((settings.collapseBlanks || settings.ignoreCase) && !settings.showMassaged)
+    kArea = text ? width + 1 : width;
   uint64_t size = sizeof(LineRecord) + tArea + kArea;
-  uint64_t structs = 2 * static_cast<uint64_t>(op.lookahead);
+  uint64_t structs = 2 * static_cast<uint64_t>(settings.lookahead);
   uint64_t kb = (structs * (size + sizeof(LineRecord*)) + 512) / 1024;
   hvr_debugln("CM: approximate memory needed for look-ahead: %llu KB",
               static_cast<unsigned long long>(kb));
   hvr_debugmore("This includes %llu structs of %llu bytes",
                 static_cast<unsigned long long>(structs), static_cast<unsigned long long>(size));
   // A size that the address space cannot hold is reported like a failed allocation.
-  textArea = static_cast<size_t>(tArea);
-  keyArea = static_cast<size_t>(kArea);
-  recordSize = size > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(size);
+  RecordLayout layout;
+  layout.textArea = static_cast<size_t>(tArea);
+  layout.keyArea = static_cast<size_t>(kArea);
+  layout.recordSize = size > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(size);
+  return layout;
 }
-
-}  // namespace
 
 void fixSameKey() {
   // Blanks and case are dealt with when a key is built, so the equality of
   // two lines is always a byte comparison of their keys (sameKey).
 }
 
-LineRecord* newLineRecord(int slotIndex) {
-  if (recordSize == 0) fixRecordSize();
+LineRecord* newLineRecord(const RecordLayout& layout, int slotIndex) {
+  size_t recordSize = layout.recordSize;
   void* block = recordSize == SIZE_MAX ? nullptr : malloc(recordSize);
   if (block == nullptr)
     hvr_nomem("quibble_line", __LINE__, "\tYou might reduce %cL below %d or reduce %cW%s",
               hvr_sys->optChar(), slotIndex, hvr_sys->optChar(),
-              keyArea != 0 ? (hvr_sys->optChar() == '/' ? ", or turn on the /M option."
-                                                        : ", or turn on the -M option.")
-                           : "");
+              layout.keyArea != 0 ? (hvr_sys->optChar() == '/' ? ", or turn on the /M option."
+                                                               : ", or turn on the -M option.")
+                                  : "");
   LineRecord* r = static_cast<LineRecord*>(block);
-  aim(r);
+  aim(r, layout);
   return r;
 }
 
 void freeLineRecord(LineRecord* record) { free(record); }
 
-void resetRecordSize() { recordSize = 0; }
-
-void copyLineRecord(LineRecord* dest, const LineRecord* src) {
+void copyLineRecord(const LookAhead* window, LineRecord* dest, const LineRecord* src) {
   dest->lineNum = src->lineNum;
   dest->keyLen = src->keyLen;
   dest->textLen = src->textLen;
-  aim(dest);
+  aim(dest, *window->layout);
   // Only the bytes in use: the text (with its terminator in text mode) and a separate key.
-  size_t extra = op.binary ? 0 : 1;
+  size_t extra = window->settings->binary ? 0 : 1;
   memcpy(dest->text, src->text, static_cast<size_t>(src->textLen) + extra);
-  if (keyArea != 0) memcpy(dest->key, src->key, static_cast<size_t>(src->keyLen) + extra);
+  if (window->layout->keyArea != 0)
+    memcpy(dest->key, src->key, static_cast<size_t>(src->keyLen) + extra);
 }
 
 void openBuffer(LookAhead* buffer, const char* path, bool listed) {
@@ -97,17 +104,17 @@ void clearSync(Resync* sync) {
 }
 
 int eod(const LookAhead* buffer, int syncAt, int matches) {
-  return matches >= op.resync ? syncAt : buffer->used;
+  return matches >= buffer->settings->resync ? syncAt : buffer->used;
 }
 
 int settledLines(const LookAhead* buffer, int syncAt) {
-  return syncAt == -1 ? buffer->used : syncAt + op.resync;
+  return syncAt == -1 ? buffer->used : syncAt + buffer->settings->resync;
 }
 
 void purgeLines(LookAhead* buffer, int count) {
   if (count > buffer->used) count = buffer->used;
   for (int i = count; i < buffer->used; ++i)
-    copyLineRecord(buffer->slots[i - count], buffer->slots[i]);
+    copyLineRecord(buffer, buffer->slots[i - count], buffer->slots[i]);
   buffer->used -= count;
 }
 
@@ -129,7 +136,7 @@ void dumpBuffer(const char* label, const LookAhead* buffer, int syncAt, int matc
 }
 
 void dumpBuffers(const char* title, const Engine& engine) {
-  if (!op.debug) return;
+  if (!engine.settings.debug) return;
   if (title[0] != '\0') hvr_debugln("CP: %s", title);
   dumpBuffer("buffA", &engine.a, engine.sync.atA, engine.sync.matches);
   dumpBuffer("buffB", &engine.b, engine.sync.atB, engine.sync.matches);

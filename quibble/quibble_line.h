@@ -8,6 +8,44 @@
 
 #include "sysdep.h"
 
+// What the engine reads of the run's options: made once, before the first
+// pair, from the checked options (or set directly by the tests). The record
+// layout follows from it (RecordLayout).
+struct EngineSettings {
+  bool binary = false;                 // files are read as fixed-size binary chunks
+  bool ignoreCase = false;             // A-Z compare equal to a-z
+  bool collapseBlanks = false;         // every run of white space compares as one blank
+  bool ignoreEmpty = false;            // empty lines are skipped
+  bool showMassaged = false;           // reports show lines as massaged
+  bool unixStyle = false;              // UNIX-style reports
+  bool newerSecond = false;            // the newer file of each pair is compared second
+  bool debug = false;                  // the debug log is written
+  int width = 254;                     // compared characters of a line, or the chunk size
+  int lookahead = 100;                 // lines held in each look-ahead window
+  int resync = 2;                      // matching lines needed to resynchronise
+  int stopAfter = 0;                   // a pair stops after this many blocks; 0: never
+  int quiet = 0;                       // quietness level, 0..3
+  int complain = 0;                    // bit 1 unmatched spec, bit 2 missing counterpart
+  char lineNumSep[7] = ">";            // between line number and line (traditional style)
+  char lineNumFmtC[12] = "%c.%0lu%s";  // line-number prefix: the default of lineNumberFormat
+
+  // The format of a bare line number: lineNumFmtC after its leading "%c".
+  const char* lineNumFmt() const { return lineNumFmtC + 2; }
+};
+
+// Writes the printf format of a line-number prefix for a style, a field
+// width (negative: left-justified) and a leading zero: "%c" (the file's id,
+// or the letter or comma of a range), the number, and in the traditional
+// style "%s" (the separator). False when it does not fit.
+bool lineNumberFormat(char (&fmt)[12], bool unixStyle, int width, bool zero);
+
+// Where the text and key areas of a record lie, fixed by the settings.
+struct RecordLayout {
+  size_t textArea;    // bytes of the text area of every record
+  size_t keyArea;     // bytes of the key area, 0 when the key is built over the text
+  size_t recordSize;  // the whole record; SIZE_MAX when the address space cannot hold it
+};
+
 // One line (or binary chunk) and its compare key. The text area and, when
 // present, the key area follow the record in the same block of memory.
 struct LineRecord {
@@ -30,15 +68,17 @@ struct ReadBlock {
 
 // The window of one file of the pair: lines read but not yet settled.
 struct LookAhead {
-  char id;             // '1' or '2'
-  SysFile file;        // the open file of the current pair, or noFile
-  const char* name;    // the path as handed to openBuffer, borrowed
-  int atEof;           // the file has no more lines
-  uint32_t linesRead;  // lines (chunks) read in this pair, skipped ones included
-  int used;            // slots that hold lines
-  int capacity;        // records in slots
-  LineRecord** slots;  // records owned for the whole run
-  ReadBlock input;     // the file's bytes not yet taken into lines
+  const EngineSettings* settings;  // the engine's settings (the window belongs to it)
+  const RecordLayout* layout;      // the engine's record layout
+  char id;                         // '1' or '2'
+  SysFile file;                    // the open file of the current pair, or noFile
+  const char* name;                // the path as handed to openBuffer, borrowed
+  int atEof;                       // the file has no more lines
+  uint32_t linesRead;              // lines (chunks) read in this pair, skipped ones included
+  int used;                        // slots that hold lines
+  int capacity;                    // records in slots
+  LineRecord** slots;              // records owned for the whole run
+  ReadBlock input;                 // the file's bytes not yet taken into lines
 };
 
 // The candidate run that may end a difference block: slot atA of file 1's
@@ -52,11 +92,13 @@ struct Resync {
 // The compare engine of the run: the two windows of the pair, the candidate
 // between them, and what the run keeps from pair to pair.
 struct Engine {
-  LookAhead a;         // file 1's window
-  LookAhead b;         // file 2's window
-  Resync sync;         // the candidate of the current pair
-  bool skipEqual;      // off: every line goes through readLine (the tests' reference path)
-  int64_t longestCut;  // the most characters cut from one line in the run so far
+  EngineSettings settings;  // what the run's options ask of the engine
+  RecordLayout layout;      // the records of both windows
+  LookAhead a;              // file 1's window
+  LookAhead b;              // file 2's window
+  Resync sync;              // the candidate of the current pair
+  bool skipEqual;           // off: every line goes through readLine (the tests' reference path)
+  int64_t longestCut;       // the most characters cut from one line in the run so far
 };
 
 // True when the two keys are equal byte for byte (lengths first, so most
@@ -68,16 +110,17 @@ inline bool sameKey(const LineRecord* r1, const LineRecord* r2) {
 // Fixes the line-equality test for the run.
 void fixSameKey();
 
-// Creates the record of one slot; reports the memory estimate on its first call.
-LineRecord* newLineRecord(int slotIndex);
+// The record layout that the settings ask for; writes the memory estimate
+// into the debug log.
+RecordLayout fixRecordLayout(const EngineSettings& settings);
+
+// Creates the record of one slot of a window of that layout.
+LineRecord* newLineRecord(const RecordLayout& layout, int slotIndex);
 void freeLineRecord(LineRecord* record);
 
-// Forgets the record size of the run, so that the next newLineRecord fixes it
-// anew from the options.
-void resetRecordSize();
-
-// Copies the used part of a record into another and aims its pointers at its own areas.
-void copyLineRecord(LineRecord* dest, const LineRecord* src);
+// Copies the used part of a record of the window into another and aims its
+// pointers at its own areas.
+void copyLineRecord(const LookAhead* window, LineRecord* dest, const LineRecord* src);
 
 // Resets a window for a new pair and opens its file (file is noFile on
 // failure); listed as for SysDep::openRead.

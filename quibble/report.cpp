@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-#include "options.h"
-
 namespace {
 
 unsigned long numAt(const LookAhead* buffer, int slot) {
@@ -20,23 +18,25 @@ unsigned long before(const LookAhead* buffer) {
 
 // Writes the number of the first line of a part, and ",last" when it has more than one.
 void range(const LookAhead* buffer, int n) {
-  printf(op.lineNumFmt, numAt(buffer, 0));
-  if (n > 1) printf(op.lineNumFmtC, ',', numAt(buffer, n - 1));
+  const EngineSettings& s = *buffer->settings;
+  printf(s.lineNumFmt(), numAt(buffer, 0));
+  if (n > 1) printf(s.lineNumFmtC, ',', numAt(buffer, n - 1));
 }
 
 // The UNIX-style header: "NaM", "NdM" or "NcM" with ranges.
 void unixHeader(const Engine& e, int nA, int nB) {
+  const EngineSettings& s = e.settings;
   if (nA == 0) {
-    printf(op.lineNumFmt, before(&e.a));
-    printf(op.lineNumFmtC, 'a', numAt(&e.b, 0));
-    if (nB > 1) printf(op.lineNumFmtC, ',', numAt(&e.b, nB - 1));
+    printf(s.lineNumFmt(), before(&e.a));
+    printf(s.lineNumFmtC, 'a', numAt(&e.b, 0));
+    if (nB > 1) printf(s.lineNumFmtC, ',', numAt(&e.b, nB - 1));
   } else if (nB == 0) {
     range(&e.a, nA);
-    printf(op.lineNumFmtC, 'd', before(&e.b));
+    printf(s.lineNumFmtC, 'd', before(&e.b));
   } else {
     range(&e.a, nA);
-    printf(op.lineNumFmtC, 'c', numAt(&e.b, 0));
-    if (nB > 1) printf(op.lineNumFmtC, ',', numAt(&e.b, nB - 1));
+    printf(s.lineNumFmtC, 'c', numAt(&e.b, 0));
+    if (nB > 1) printf(s.lineNumFmtC, ',', numAt(&e.b, nB - 1));
   }
   fputc('\n', stdout);
 }
@@ -68,12 +68,12 @@ void showChunk(const unsigned char* data, int len) {
 
 }  // namespace
 
-void showLine(const LineRecord* record, char id) {
-  if (op.unixStyle)
+void showLine(const EngineSettings& s, const LineRecord* record, char id) {
+  if (s.unixStyle)
     fputs(id == '1' ? "< " : "> ", stdout);
   else
-    printf(op.lineNumFmtC, id, static_cast<unsigned long>(record->lineNum), op.lineNumSep);
-  if (op.binary) {
+    printf(s.lineNumFmtC, id, static_cast<unsigned long>(record->lineNum), s.lineNumSep);
+  if (s.binary) {
     showChunk(record->text, record->textLen);
   } else {
     fwrite(record->text, 1, static_cast<size_t>(record->textLen), stdout);
@@ -82,7 +82,7 @@ void showLine(const LineRecord* record, char id) {
 }
 
 void showBlock(const LookAhead* buffer, int count) {
-  for (int i = 0; i < count; ++i) showLine(buffer->slots[i], buffer->id);
+  for (int i = 0; i < count; ++i) showLine(*buffer->settings, buffer->slots[i], buffer->id);
 }
 
 ReportedBlock makeReport(Engine& e) {
@@ -94,19 +94,20 @@ ReportedBlock makeReport(Engine& e) {
   shown.made = true;
   int settledA = settledLines(&e.a, e.sync.atA);
   int settledB = settledLines(&e.b, e.sync.atB);
-  if (op.quiet >= 3) {
+  const EngineSettings& s = e.settings;
+  if (s.quiet >= 3) {
     purgeLines(&e.a, settledA);
     purgeLines(&e.b, settledB);
     clearSync(&e.sync);
     return shown;
   }
-  if (op.unixStyle)
+  if (s.unixStyle)
     unixHeader(e, nA, nB);
-  else if (op.quiet < 2)
+  else if (s.quiet < 2)
     fputc('\n', stdout);
   showBlock(&e.a, nA);
   purgeLines(&e.a, settledA);
-  if (op.unixStyle && nA > 0 && nB > 0) fputs("---\n", stdout);
+  if (s.unixStyle && nA > 0 && nB > 0) fputs("---\n", stdout);
   showBlock(&e.b, nB);
   purgeLines(&e.b, settledB);
   clearSync(&e.sync);

@@ -20,4 +20,4 @@ ReportedBlock makeReport(Engine& engine);
 void showBlock(const LookAhead* buffer, int count);
 
 // Writes one line with its prefix.
-void showLine(const LineRecord* record, char id);
+void showLine(const EngineSettings& settings, const LineRecord* record, char id);

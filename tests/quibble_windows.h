@@ -9,11 +9,11 @@
 inline Engine quibbleEngine;
 
 // Releases the records of the previous case and makes the tests' engine ready
-// for a first pair under the current options.
-inline Engine& makeWindows() {
+// for a first pair under the settings.
+inline Engine& makeWindows(const EngineSettings& settings) {
   static bool made = false;
   if (made) freeBuffers(&quibbleEngine);
-  allocateBuffers(&quibbleEngine);
+  allocateBuffers(&quibbleEngine, settings);
   made = true;
   return quibbleEngine;
 }

@@ -305,7 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   op.width = width;
   if (!fuzz::checkedOptions()) return fuzz::REFUSED;
   fixSameKey();
-  const Engine& engine = makeWindows();
+  const Engine& engine = makeWindows(engineSettings(op));
   const LookAhead& windowA = engine.a;
   const LookAhead& windowB = engine.b;
 
@@ -319,7 +319,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stdout = report;
   int blocks = 0;
   try {
-    blocks = compareFiles(quibbleEngine, "compare1.in", "compare2.in", 1);
+    PairOutcome pair = compareFiles(quibbleEngine, "compare1.in", "compare2.in", PairOrigin::NAMED);
+    FUZZ_CHECK(pair.kind != PairOutcome::Kind::MISSING);
+    FUZZ_CHECK((pair.kind == PairOutcome::Kind::DIFFERENT) == (pair.blocks > 0));
+    blocks = pair.blocks;
   } catch (const fuzz::Ended&) {
     fuzz::broken("the comparison of two readable files ended the program", __LINE__);
   }
@@ -344,7 +347,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(engine.longestCut >= 0 && engine.longestCut <= longestRef);
   if (windowA.atEof && windowB.atEof && !stopped) FUZZ_CHECK(engine.longestCut == longestRef);
   if (op.quiet >= 3) {
-    FUZZ_CHECK(text == std::string(blocks > 0 ? "different" : verdictText(engine.longestCut > 0)) +
+    FUZZ_CHECK(text == std::string(blocks > 0
+                                       ? "different"
+                                       : verdictText(engine.settings, engine.longestCut > 0)) +
                            ": compare1.in and compare2.in\n");
   } else if (op.quiet < 2) {
     const std::vector<Block> shown = op.unixStyle ? parseUnixReport(text) : parseReport(text);

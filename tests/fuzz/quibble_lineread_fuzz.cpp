@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   op.resync = 1;
   if (!fuzz::checkedOptions()) return fuzz::REFUSED;
   FUZZ_CHECK(op.width == width);
-  LookAhead& window = makeWindows().a;
+  LookAhead& window = makeWindows(engineSettings(op)).a;
 
   const fuzz::RefFile ref = fuzz::refRead(data, size);
   fuzz::writeScratch("lineread.in", data, size);

@@ -17,12 +17,18 @@ struct Written {
   std::string err;
 };
 
+// An outcome as a number: -1 missing, else the difference blocks.
+int asNumber(PairOutcome outcome) {
+  return outcome.kind == PairOutcome::Kind::MISSING ? -1 : outcome.blocks;
+}
+int asNumber(int value) { return value; }
+
 template <typename F>
 Written capture(F f) {
   fflush(stdout);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int result = f();
+  int result = asNumber(f());
   fflush(stdout);
   fflush(stderr);
   std::string err = testing::internal::GetCapturedStderr();
@@ -36,8 +42,9 @@ TEST(CompareFiles, UnopenableFirstFileOfAWalkIsMissing) {
   useOptions();
   makeWindows();
   std::string other = writeFile("other.txt", "a\n");
-  Written w =
-      capture([&] { return compareFiles(quibbleEngine, missing.c_str(), other.c_str(), 0); });
+  Written w = capture([&] {
+    return compareFiles(quibbleEngine, missing.c_str(), other.c_str(), PairOrigin::WALK);
+  });
   EXPECT_EQ(w.result, -1);
   EXPECT_EQ(w.out, "");
   EXPECT_EQ(w.err, "quibble warning: can't open " + missing + " for comparison\n");
@@ -62,12 +69,13 @@ TEST(CompareFiles, MissingSecondFileOfAWalk) {
   };
   for (const auto& c : cases) {
     useOptions();
+    caseSettings.complain = c.complain;
+    caseSettings.quiet = c.quiet;
     makeWindows();
-    op.complain = c.complain;
-    op.quiet = c.quiet;
     hvr_setquiet(c.quiet);
-    Written w =
-        capture([&] { return compareFiles(quibbleEngine, first.c_str(), missing.c_str(), 0); });
+    Written w = capture([&] {
+      return compareFiles(quibbleEngine, first.c_str(), missing.c_str(), PairOrigin::WALK);
+    });
     EXPECT_EQ(w.result, -1);
     EXPECT_EQ(w.out, c.out) << c.complain << c.quiet;
     EXPECT_EQ(w.err, c.err) << c.complain << c.quiet;
@@ -80,22 +88,22 @@ TEST(CompareFiles, UnopenableFileOfASingleCompareEndsTheProgram) {
   makeWindows();
   hvr_setquiet(1);
   std::string other = writeFile("other.txt", "a\n");
-  EXPECT_EXIT(compareFiles(quibbleEngine, missing.c_str(), other.c_str(), 1),
+  EXPECT_EXIT(compareFiles(quibbleEngine, missing.c_str(), other.c_str(), PairOrigin::NAMED),
               testing::ExitedWithCode(254),
               "quibble user alert: file '.*quibble_engine_missing.txt' not found for comparison");
-  EXPECT_EXIT(compareFiles(quibbleEngine, other.c_str(), missing.c_str(), 1),
+  EXPECT_EXIT(compareFiles(quibbleEngine, other.c_str(), missing.c_str(), PairOrigin::NAMED),
               testing::ExitedWithCode(254),
               "quibble user alert: file '.*quibble_engine_missing.txt' not found for comparison");
 }
 
 TEST(CompareFiles, NewerSecondLeavesAPairWithAMissingFileInOrder) {
-  useOptions("");
+  useOptions("").newerSecond = true;
   makeWindows();
-  op.newerSecond = 1;
   std::string first = writeFile("first.txt", "a\n");
   std::string log = startLog("newer.log");
-  Written w =
-      capture([&] { return compareFiles(quibbleEngine, first.c_str(), missing.c_str(), 0); });
+  Written w = capture([&] {
+    return compareFiles(quibbleEngine, first.c_str(), missing.c_str(), PairOrigin::WALK);
+  });
   std::string text = endLog(log);
   EXPECT_EQ(w.result, -1);
   std::string expected = "quibble CF: _stat('" + first + "') = 0\n" + "quibble CF: _stat('" +
@@ -126,17 +134,18 @@ TEST(CompareFiles, CutLinesMarkTheirPairAndTheRunKeepsTheLongestCut) {
   makeWindows();
   hvr_setquiet(1);
   for (const auto& p : pairs) {
-    op.ignoreEmpty = p.switches[0] == 'E';
-    op.quiet = 1;
+    quibbleEngine.settings.ignoreEmpty = p.switches[0] == 'E';
+    quibbleEngine.settings.quiet = 1;
     std::string a = writeFile("cut1.txt", p.a);
     std::string b = writeFile("cut2.txt", p.b);
-    Written w = capture([&] { return compareFiles(quibbleEngine, a.c_str(), b.c_str(), 1); });
+    Written w = capture(
+        [&] { return compareFiles(quibbleEngine, a.c_str(), b.c_str(), PairOrigin::NAMED); });
     EXPECT_EQ(w.result, 0);
     EXPECT_NE(w.out.find("** The files are " + p.verdict + ".\n"), std::string::npos) << w.out;
   }
   EXPECT_EQ(quibbleEngine.longestCut, 30);
   Written w = capture([&] {
-    reportTruncation(quibbleEngine.longestCut);
+    reportTruncation(quibbleEngine.settings, quibbleEngine.longestCut);
     return 0;
   });
   EXPECT_EQ(w.err, "\nquibble warning: lines were truncated -- use " + W +

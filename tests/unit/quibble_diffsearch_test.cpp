@@ -180,9 +180,8 @@ TEST(CompareLoop, LongerFileBeyondTheWindowIsNotReadToTheEnd) {
 }
 
 TEST(CompareLoop, StopsAfterTheBlockLimit) {
-  useOptions();
+  useOptions().stopAfter = 1;
   makeWindows();
-  op.stopAfter = 1;
   Outcome o = comparePair("a\nb\nc\nd\ne\nf\ng\n", "a\nB\nc\nd\ne\nF\ng\n");
   EXPECT_EQ(o.blocks, 1);
   EXPECT_EQ(o.out, "\n1.2>b\n2.2>B\n");

@@ -9,24 +9,56 @@
 
 #include "../quibble_windows.h"
 #include "lineread.h"
-#include "options.h"
 #include "quibble_line.h"
 #include "swenvs.h"
 
 namespace engine_test {
 
-// Options from the defaults: switches by letter (e.g. "BI"), then the values.
-inline void useOptions(const char* switches = "", int width = 254, int look = 100, int resync = 2) {
+// The settings of the current case (useOptions), which makeWindows hands to the engine.
+inline EngineSettings caseSettings;
+
+// Settings from the defaults: switches by letter (B, E, I, M, R, U: e.g.
+// "BI"), then the values. The letters set their settings as given: a case
+// asks only for combinations that the option checks let stand.
+inline EngineSettings& useOptions(const char* switches = "", int width = 254, int look = 100,
+                                  int resync = 2) {
   hvr_setprogram("quibble", "5.13", "HVR_QUIBBLE", "");
-  setDefaultOptions();
-  for (const char* s = switches; *s != '\0'; ++s) switchOf(*s) = 1;
-  op.width = width;
-  op.lookahead = look;
-  op.resync = resync;
-  checkOptions();
+  hvr_setquiet(0);
+  EngineSettings s;
+  for (const char* c = switches; *c != '\0'; ++c) {
+    switch (*c) {
+      case 'B':
+        s.collapseBlanks = true;
+        break;
+      case 'E':
+        s.ignoreEmpty = true;
+        break;
+      case 'I':
+        s.ignoreCase = true;
+        break;
+      case 'M':
+        s.showMassaged = true;
+        break;
+      case 'R':
+        s.binary = true;
+        break;
+      case 'U':
+        s.unixStyle = true;
+        break;
+      default:
+        ADD_FAILURE() << "no setting for the letter " << *c;
+    }
+  }
+  if (s.unixStyle) lineNumberFormat(s.lineNumFmtC, true, 0, false);
+  s.width = width;
+  s.lookahead = look;
+  s.resync = resync;
+  caseSettings = s;
+  return caseSettings;
 }
 
-using ::makeWindows;
+// The tests' engine, ready for a first pair under the case's settings.
+inline Engine& makeWindows() { return ::makeWindows(caseSettings); }
 
 // The windows of the run's engine, as the debug log names them.
 inline LookAhead& buffA = quibbleEngine.a;
@@ -106,7 +138,7 @@ inline std::string startLog(const std::string& name) {
   std::string token = "D" + path;
   const char* cursor = token.c_str();
   hvr_debugopen(&cursor);
-  op.debug = 1;
+  quibbleEngine.settings.debug = true;
   return path;
 }
 

@@ -155,10 +155,11 @@ TEST_P(Plan, SpecsThatBreakTheRulesEndTheRun) {
 // file's text "diff" is a difference, a second file that does not exist is
 // missing, anything else the same.
 std::vector<std::pair<std::string, std::string>> pairs;
-int recordPair(const char* file1, const char* file2, int) {
+PairOutcome recordPair(const char* file1, const char* file2, PairOrigin) {
   pairs.emplace_back(file1, file2);
-  if (hvr_pathkind(file2) != PATH_FILE) return -1;
-  return std::string(hvr_filebase(file1)) == "a.c" ? 1 : 0;
+  if (hvr_pathkind(file2) != PATH_FILE) return {PairOutcome::Kind::MISSING, 0};
+  if (std::string(hvr_filebase(file1)) == "a.c") return {PairOutcome::Kind::DIFFERENT, 1};
+  return {PairOutcome::Kind::SAME, 0};
 }
 
 TEST_P(Plan, WalkPairsEachFoundFileWithItsNamesakeAndCounts) {
