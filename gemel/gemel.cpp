@@ -122,11 +122,7 @@ void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
   plat::Sys().MessageBeep(kBeepOk);
 }
 
-}  // namespace
-
-bool EjectMedia(const std::string& path, bool eject) { return plat::Sys().EjectMedia(path, eject); }
-
-int GemelMain(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args) {
   // Whole arguments only, wherever they stand; the first one counts.
   for (const std::string& arg : args) {
     if (arg == "--help") return Help();
@@ -208,3 +204,18 @@ int GemelMain(const std::vector<std::string>& args) {
   std::fflush(stdout);
   return kExitIdentical;
 }
+
+}  // namespace
+
+bool EjectMedia(const std::string& path, bool eject) { return plat::Sys().EjectMedia(path, eject); }
+
+int EndOfOutput(int code) {
+  // A write that failed (a full disk, a reader that went away) leaves the
+  // stream's error mark set; the final flush writes what is still held.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+  std::fputs("gemel: can't write standard output\n", stderr);
+  std::fflush(stderr);
+  return kExitFailed;
+}
+
+int GemelMain(const std::vector<std::string>& args) { return EndOfOutput(Run(args)); }

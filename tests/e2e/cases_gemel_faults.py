@@ -1,7 +1,7 @@
 """gemel against faults of its surroundings: files it may not read, entries
 that must never be opened, paths beyond the system's limit, giant sparse
 files, odd names, files that change while it works, and output that cannot
-be delivered (the exit code still tells the comparison)."""
+be delivered (the run then fails and says so)."""
 import os
 
 from run_cases import case
@@ -12,6 +12,7 @@ from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, make_device, ma
                     unreadable, vanish)
 
 PAIR = {"one": "12345", "two": "12345"}
+LOST = "gemel: can't write standard output\n"
 TREE = {"a/x": "xx", "a/y": "yyy", "b/x": "xx", "b/y": "yyy"}
 
 
@@ -224,20 +225,30 @@ CASES = [
          "{~(?:Average transfer speed over all files \\(without browsing\\): "
          "\\d+\\.\\d KB/sec\\n)?~}File compares successfully completed at {ANY}.\n"),
 
-    # Output that cannot be delivered: the exit code still tells the comparison.
-# (Under Wine a failing run waits some seconds in its warning beep, so the
-# failing forms run natively only.)
+    # Output that cannot be delivered: whatever the comparison found, the run
+    # says so on standard error and fails, unless the broken pipe ends it.
+    # (Under Wine a failing run waits some seconds in its warning beep, so the
+    # failing forms run natively only.)
     case("output into a closed pipe ends the program by the broken pipe",
          args=["one", "two"], files=PAIR, platforms=("posix",), stdout_closed=True, code=-13),
     case("output into a closed pipe that does not end the program: identical",
-         args=["one", "two"], files=PAIR, stdout_closed=True, sigpipe="ignore"),
+         args=["one", "two"], files=PAIR, stdout_closed=True, sigpipe="ignore",
+         stderr=LOST, code=1),
     case("output into a closed pipe that does not end the program: different",
          args=["one", "two"], files={"one": "1", "two": "2"}, stdout_closed=True,
-         sigpipe="ignore", code=1, platforms=("posix",)),
+         sigpipe="ignore", stderr=LOST, code=1, platforms=("posix",)),
+    # Wine takes the broken pipe for a failed write whatever the signal's disposition.
+    case("output into a closed pipe of the Windows program", args=["one", "two"], files=PAIR,
+         stdout_closed=True, stderr=LOST, code=1, platforms=("win",)),
     case("output into a full device: identical", args=["one", "two"], files=PAIR,
-         stdout_to="/dev/full"),
+         stdout_to="/dev/full", stderr=LOST, code=1),
     case("output into a full device: different", args=["one", "two"],
-         files={"one": "1", "two": "2"}, stdout_to="/dev/full", code=1, platforms=("posix",)),
+         files={"one": "1", "two": "2"}, stdout_to="/dev/full", stderr=LOST, code=1,
+         platforms=("posix",)),
+    case("output into a full device: a verified tree", args=["a", "b"], files=TREE,
+         stdout_to="/dev/full", stderr=LOST, code=1, platforms=("posix",)),
+    case("--help into a full device", args=["--help"], stdout_to="/dev/full", stderr=LOST,
+         code=1),
 
     # Files that change between the listing and the reading. Into a pipe the
     # progress text is written every 250 ms; the program is held in such a
