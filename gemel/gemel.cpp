@@ -145,10 +145,10 @@ int Run(const std::vector<std::string>& args) {
 
   const plat::TPathForm& form = plat::Sys().Form();
   if (plat::Sys().DirectoryExists(Path1)) {
-    if (Path1.back() != form.Sep) Path1 += form.Sep;
+    if (!form.IsSep(Path1.back())) Path1 += form.Sep;
     // An empty second path stands for the current directory.
     if (Path2.empty()) Path2 = ".";
-    if (Path2.back() != form.Sep) Path2 += form.Sep;
+    if (!form.IsSep(Path2.back())) Path2 += form.Sep;
     Path1 += form.AllMask;
     Path2 += form.AllMask;
   } else if (!plat::Sys().FileExists(Path1) && !HasWildcardName(Path1)) {
@@ -157,7 +157,7 @@ int Run(const std::vector<std::string>& args) {
   }
   Dir2 = DirPart(Path2);
   PathDepth = 0;
-  for (char c : Path1) PathDepth += c == form.Sep;
+  for (char c : Path1) PathDepth += form.IsSep(c);
 
   ListTree(Path1, fileList, ShowBrowsing);
 

@@ -164,8 +164,14 @@ bool TNativePlatform::IdentifyDir(const std::string& path, DirIdentity& id) {
 std::string TNativePlatform::FullPath(const std::string& path) {
   char buf[MAX_PATH];
   DWORD n = path.empty() ? 0 : GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
-  if (n == 0 || n >= sizeof buf) return path;
-  return std::string(buf, n);
+  if (n > 0 && n < sizeof buf) return std::string(buf, n);
+  // Beyond the limit the system gives no full form: the path as written, in
+  // the separators that the full form has.
+  std::string out = path;
+  for (char& c : out) {
+    if (c == '/') c = '\\';
+  }
+  return out;
 }
 
 std::string TNativePlatform::NetworkForm(const std::string& fullPath) {

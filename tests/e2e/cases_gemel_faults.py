@@ -352,4 +352,11 @@ CASES += [
          stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "{ANY}") +
          '\nFile 2 open error "' + LONG_PARTNER.replace("/", "{S}") + '"\n' + NOT_IDENTICAL,
          code=1),
+    # Written with "/", it is shortened at those separators all the same.
+    case("a second path beyond the platform's limit written with / is shortened at its "
+         "separators", args=["one", LONG_PARTNER], files={"one": "x", LONG_PARTNER: "x"},
+         platforms=("win",),
+         stdout=BANNER + browsing([(HERE, 0)]) + 'Comparing "{~[^"\\n]*~}one" and "b\\..\\' +
+         "z" * 70 + '"\n' +
+         '\nFile 2 open error "' + LONG_PARTNER + '"\n' + NOT_IDENTICAL, code=1),
 ]
