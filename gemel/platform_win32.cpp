@@ -27,8 +27,15 @@ std::string LocaleText(LCTYPE type, const char* fallback) {
 
 HANDLE AsHandle(int32_t h) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(h)); }
 
-// Paths at or beyond the platform's limit are refused before any call.
-bool TooLong(const std::string& path) { return path.size() >= MAX_PATH; }
+// Paths at or beyond the platform's limit, as written or in their full form
+// (a relative path that is short as written can still lie beyond it), are
+// refused before any call that would reach what they name.
+bool TooLong(const std::string& path) {
+  if (path.size() >= MAX_PATH) return true;
+  char full[MAX_PATH];
+  const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  return n == 0 || n >= sizeof full;
+}
 
 }  // namespace
 
@@ -119,11 +126,7 @@ bool TNativePlatform::DirectoryExists(const std::string& path) {
 ListResult TNativePlatform::ListEntries(const std::string& dir, const std::string& mask,
                                         std::vector<DirItem>& out) {
   std::string pattern = dir + mask;
-  // The limit holds for the full form too: a relative pattern that is short
-  // as written can still lie beyond it.
-  char probe;
-  DWORD full = GetFullPathNameA(pattern.c_str(), 1, &probe, nullptr);
-  if (TooLong(pattern) || full == 0 || full > MAX_PATH) return ListResult::Unreadable;
+  if (TooLong(pattern)) return ListResult::Unreadable;
   WIN32_FIND_DATAA fd;
   HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
   if (h == INVALID_HANDLE_VALUE) {

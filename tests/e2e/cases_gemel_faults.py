@@ -344,6 +344,25 @@ CASES += [
          LONG_DIR.replace("/", "{S}") + '"\n' + NOT_IDENTICAL, code=1),
 ]
 
+# A file given relative to the working folder Z:\tmp\e2e-XXXXXXXX whose full
+# form is one short of the platform's limit, or at it: short as written, its
+# full form decides.
+def name_to_full_length(length):
+    return "n" * (length - len("Z:/tmp/e2e-12345678/a/"))
+
+
+CASES += [
+    case("a listed file whose full form is %d characters: %s" % (length, what),
+         args=["a", "b"], files={"a/" + name_to_full_length(length): "f",
+                                 "b/" + name_to_full_length(length): "f"},
+         platforms=("win",), tmpdir="/tmp", setup=working_folder_of(len("/tmp/e2e-12345678")),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("", "") + tail, code=code)
+    for length, what, tail, code in (
+        (259, "compared", progress("1 B") + identical(1, 1), 0),
+        (260, "an open error", 'File 1 open error "a{S}' + name_to_full_length(260) + '"\n' +
+         NOT_IDENTICAL, 1))
+]
+
 LONG_PARTNER = "b/" + "y" * 200 + "/" + "z" * 70
 CASES += [
     case("a second path beyond the platform's limit is an open error of file 2, though "
