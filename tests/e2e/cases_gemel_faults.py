@@ -379,3 +379,48 @@ CASES += [
          "z" * 70 + '"\n' +
          '\nFile 2 open error "' + LONG_PARTNER + '"\n' + NOT_IDENTICAL, code=1),
 ]
+
+# Windows: a name that reaches a device instead of a disk file (a reserved
+# name in any folder, with any extension, trailing blanks or dots) names no
+# file. Under Wine a file made with such a name leads to the device exactly as
+# on Windows; it is never read (a serial port would never end), in a tree or
+# as either path (where a file of that name is there for POSIX), and the run
+# fails as on a file that cannot be opened.
+DEVICE_NAMES = ["NUL", "nul.txt", "nul.tar.gz", "nul ", "aux.", "aux.c", "AUX", "COM1", "CON",
+                "PRN", "LPT1", "CONIN$"]
+
+
+def shown(name):
+    """A name for a case's title: trailing blanks and dots spelt out."""
+    if name.endswith(" "):
+        return name.rstrip() + " with a trailing blank"
+    if name.endswith("."):
+        return name.rstrip(".") + " with a trailing dot"
+    return name
+
+
+CASES += [
+    case("a file of the first tree named %s reaches a device: an open error" % shown(name),
+         args=["a", "b"], files={"a/" + name: "1", "b/" + name: "2"}, platforms=("win",),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("", "") +
+         'File 1 open error "a{S}' + name + '"\n' + NOT_IDENTICAL, code=1)
+    for name in DEVICE_NAMES
+] + [
+    case("a file named NUL.txt in a subfolder reaches a device: an open error",
+         args=["a", "b"], files={"a/sub/NUL.txt": "1", "b/sub/NUL.txt": "2"},
+         platforms=("win",),
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", "sub"), 0)]) + comparing("", "") +
+         'File 1 open error "a{S}sub{S}NUL.txt"\n' + NOT_IDENTICAL, code=1),
+] + [
+    case("a first path %s names no file" % name, args=[name, "one"],
+         files={"one": "x", name: "x"},
+         platforms=("win",),
+         stdout=BANNER + 'File 1 open error "' + name + '"\n', code=1)
+    for name in ("NUL", "COM1", "CON", "CONIN$", "sub{S}nul.txt", "aux.c")
+] + [
+    case("a second path %s reaches a device: an open error of file 2" % shown(name),
+         args=["one", name], files={"one": "abc", name: "abc"}, platforms=("win",),
+         stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "") +
+         '\nFile 2 open error "' + name + '"\n' + NOT_IDENTICAL, code=1)
+    for name in ("NUL", "AUX", "COM1", "LPT1", "CONOUT$", "sub{S}nul.txt", "nul ")
+]
