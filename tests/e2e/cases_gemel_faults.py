@@ -5,11 +5,11 @@ be delivered (the run then fails and says so)."""
 import os
 
 from run_cases import case
-from cases_gemel_frame import (BANNER, HERE, NOT_IDENTICAL, RATE, browsing, comparing,
+from cases_gemel_frame import (BANNER, HERE, NOT_IDENTICAL, RATE, browsing, closing, comparing,
                                identical, progress)
 from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, make_device, make_socket,
-                    names_to_length, need_sparse, need_setpriv, nested_tree, shrink, sparse,
-                    unreadable, vanish)
+                    move_folder, names_to_length, need_sparse, need_setpriv, nested_tree, shrink,
+                    sparse, unreadable, vanish)
 
 PAIR = {"one": "12345", "two": "12345"}
 LOST = "gemel: can't write standard output\n"
@@ -273,6 +273,20 @@ CASES = [
          stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +
          progress("16{TS}384.0 MB") + identical(1, 2) + comparing("y", "y") +
          'File 1 open error "a{S}y"\n' + NOT_IDENTICAL, code=1),
+] + [
+    # The files of a folder are opened through the folder as it was opened at
+    # its first file: renamed, or replaced by another, after that, it is still
+    # the folder whose files are read.
+    case("a folder %s while its first file is compared: its next file is read from "
+         "the folder as it was" % what,
+         args=["a", "b"], files={"a/y": "same", "b/y": "same"}, platforms=("posix",),
+         setup=big_in_trees, tmpdir=FAST_TMP, skip=need_sparse(2 * HOLD), timeout=120,
+         midway=("stdout", held_after_tree_browsing, move_folder("a", "old", replacement)),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +
+         progress("16{TS}384.0 MB") + identical(1, 2) + comparing("y", "y") + progress("4 B") +
+         identical(2, 2) + closing(2, "16{TS}384.0 MB"))
+    for what, replacement in (("renamed", None),
+                              ("replaced by another", {"y": b"diff", "x": b""}))
 ]
 
 # Folders of the first tree that cannot be read fail the run as a file that
