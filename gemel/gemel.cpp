@@ -122,11 +122,7 @@ void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
   plat::Sys().MessageBeep(kBeepOk);
 }
 
-}  // namespace
-
-bool EjectMedia(const std::string& path, bool eject) { return plat::Sys().EjectMedia(path, eject); }
-
-int GemelMain(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args) {
   // Whole arguments only, wherever they stand; the first one counts.
   for (const std::string& arg : args) {
     if (arg == "--help") return Help();
@@ -149,10 +145,10 @@ int GemelMain(const std::vector<std::string>& args) {
 
   const plat::TPathForm& form = plat::Sys().Form();
   if (plat::Sys().DirectoryExists(Path1)) {
-    if (Path1.back() != form.Sep) Path1 += form.Sep;
+    if (!form.IsSep(Path1.back())) Path1 += form.Sep;
     // An empty second path stands for the current directory.
     if (Path2.empty()) Path2 = ".";
-    if (Path2.back() != form.Sep) Path2 += form.Sep;
+    if (!form.IsSep(Path2.back())) Path2 += form.Sep;
     Path1 += form.AllMask;
     Path2 += form.AllMask;
   } else if (!plat::Sys().FileExists(Path1) && !HasWildcardName(Path1)) {
@@ -161,7 +157,7 @@ int GemelMain(const std::vector<std::string>& args) {
   }
   Dir2 = DirPart(Path2);
   PathDepth = 0;
-  for (char c : Path1) PathDepth += c == form.Sep;
+  for (char c : Path1) PathDepth += form.IsSep(c);
 
   ListTree(Path1, fileList, ShowBrowsing);
 
@@ -208,3 +204,18 @@ int GemelMain(const std::vector<std::string>& args) {
   std::fflush(stdout);
   return kExitIdentical;
 }
+
+}  // namespace
+
+bool EjectMedia(const std::string& path, bool eject) { return plat::Sys().EjectMedia(path, eject); }
+
+int EndOfOutput(int code) {
+  // A write that failed (a full disk, a reader that went away) leaves the
+  // stream's error mark set; the final flush writes what is still held.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+  std::fputs("gemel: can't write standard output\n", stderr);
+  std::fflush(stderr);
+  return kExitFailed;
+}
+
+int GemelMain(const std::vector<std::string>& args) { return EndOfOutput(Run(args)); }

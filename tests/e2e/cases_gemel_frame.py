@@ -177,13 +177,14 @@ CASES += [
 CASES += [
     case("Ctrl-C during the key wait ends the program with the terminal restored",
          platforms=("posix",), tty=[(0.5, b"\x03")], stdout=USAGE["posix"], code=-2),
+    # Under Wine a FIFO opens as a pipe, which is no disk file.
     case("a second file that is a FIFO is an open error, not a hang",
-         args=["one", "pipe"], files={"one": "x"}, platforms=("posix",),
+         args=["one", "pipe"], files={"one": "x"},
          setup=lambda folder, plat: __import__("os").mkfifo(folder + "/pipe"),
          stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "pipe") +
          '\nFile 2 open error "pipe"\n' + NOT_IDENTICAL, code=1),
     case("a first path that is a FIFO names no file",
-         args=["pipe", "one"], files={"one": "x"}, platforms=("posix",),
+         args=["pipe", "one"], files={"one": "x"},
          setup=lambda folder, plat: __import__("os").mkfifo(folder + "/pipe"),
          stdout=BANNER + 'File 1 open error "pipe"\n', code=1),
 ]
