@@ -7,6 +7,8 @@
 
 #include <span>
 
+#include "optscan.h"
+
 // How an option is written and what it does.
 enum class OptionKind {
   HEADING,     // no option: a heading line of the usage text
@@ -50,3 +52,14 @@ std::span<const OptionRow> optionRows();
 
 // The row of an option character, upper case; null when it is no option.
 const OptionRow* findOption(int c);
+
+// The usage text, with the defaults (it resets every option).
+void showUsage();
+
+// The version text: the name and version, then the licence.
+void showVersion();
+
+// The end of a run that the usage or version text answered: closes the debug
+// log and returns the exit code. An answer to --help or --version that did
+// not reach standard output ends with the failure "can't write standard output".
+int endAfterText(TokenUse ending);

@@ -1,5 +1,7 @@
 // Option scanning: one token of the command line or of the environment,
 // by the grammar of its options' rows in the option table.
+#include "optscan.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstring>

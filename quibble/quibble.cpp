@@ -5,7 +5,10 @@
 #include <initializer_list>
 
 #include "compare.h"
+#include "optable.h"
+#include "optcheck.h"
 #include "options.h"
+#include "optscan.h"
 #include "quibble_file.h"
 #include "swenvs.h"
 

@@ -9,6 +9,7 @@
 
 #include "../quibble_windows.h"
 #include "lineread.h"
+#include "optcheck.h"
 #include "options.h"
 #include "quibble_line.h"
 #include "swenvs.h"

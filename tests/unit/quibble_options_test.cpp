@@ -9,7 +9,9 @@
 #include <string>
 
 #include "optable.h"
+#include "optcheck.h"
 #include "options.h"
+#include "optscan.h"
 #include "swenvs.h"
 #include "sysdep.h"
 
