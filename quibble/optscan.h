@@ -8,6 +8,8 @@
 enum class TokenUse {
   FILE_SPEC,  // no option token: the caller takes it as a file name
   OPTIONS,    // its options were applied
+  TOOK_NEXT,  // a long option was applied, with the next argument as its value
+  END,        // "--": every later argument is a file spec
   USAGE,      // /? showed the usage text: the run ends, with EXIT_USAGE
   ANSWER,     // --help or --version was answered: the run ends, with EXIT_ANSWERED
 };
@@ -18,8 +20,12 @@ inline bool endsRun(TokenUse use) { return use == TokenUse::USAGE || use == Toke
 enum class OptionSource { COMMAND_LINE, ENVIRONMENT };
 
 // Applies the options of one token, left to right, up to a /? that ends the
-// run. An error in the token ends the process.
-TokenUse scanOptionToken(const char* token, OptionSource source);
+// run. A token of "--" and a letter is one long option, "--name" or
+// "--name=value"; a long option whose value is required and not given with
+// "=" takes next as its value, the argument after the token (null when there
+// is none, and always for the environment). An error in the token ends the
+// process.
+TokenUse scanOptionToken(const char* token, OptionSource source, const char* next = nullptr);
 
 // Applies the tokens of the option environment variable, left to right, up
 // to one that ends the run; returns OPTIONS or that ending.
