@@ -96,6 +96,13 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+std::vector<std::string> LongOptionNames() {
+  std::vector<std::string> names;
+  for (const TLongOption& option : kLongOptions)
+    if (option.Meaning != nullptr) names.push_back("--" + std::string(option.Name));
+  return names;
+}
+
 std::vector<std::string> LongOptionLines(bool bugs) {
   std::vector<std::string> lines = {"", kLongIntroduction};
   for (const TLongOption& option : kLongOptions)

@@ -30,6 +30,10 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args);
 // The line that follows an option error on standard error.
 inline constexpr const char* kTryHelp = "Try 'gemel --help'.";
 
+// The names of the long options that are built, with their "--", in the
+// order of --help (for the shell's completion).
+std::vector<std::string> LongOptionNames();
+
 // The lines that --help writes after the usage text: a line for each long
 // option and for "--"; with bugs, also where bugs are reported.
 std::vector<std::string> LongOptionLines(bool bugs);
