@@ -122,7 +122,9 @@ else()
   endforeach()
   install(FILES ${COMPLETIONS}
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
-  install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/copyright
+  # The README for users (the programs, their options, examples, exit
+  # codes); the one of the source tree is for developers.
+  install(FILES ${PACKAGE_FILES}/README ${CMAKE_BINARY_DIR}/copyright
                 ${CMAKE_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR DEB)

@@ -126,6 +126,15 @@ def check_manuals(opts):
     missing = sorted(l for l in letters if "\\-" + l not in manual)
     if missing:
         fail("options of the usage text missing from quibble.1: " + " ".join(missing))
+    # And every long option that --help names.
+    proc = run(cmd[:-1] + ["--help"])
+    names = set(re.findall(r"^  (?:[-/]\S, |    )(--[a-z][a-z-]*)",
+                           proc.stdout.decode("latin-1").replace("\r\n", "\n"), re.M))
+    if proc.returncode != 0 or not names:
+        fail("no long options from %s --help (exit code %d)" % (opts.exe, proc.returncode))
+    missing = sorted(n for n in names - {"--"} if n.replace("-", "\\-") not in manual)
+    if missing:
+        fail("long options of --help missing from quibble.1: " + " ".join(missing))
 
 
 COMPLETIONS = os.path.join("share", "bash-completion", "completions")
@@ -270,7 +279,8 @@ def check_deb(opts):
         for rel in (["usr/bin/" + p for p in programs] +
                     ["usr/share/man/man1/%s.1.gz" % p for p in programs] +
                     ["usr/%s/%s" % (COMPLETIONS, p) for p in programs] +
-                    ["usr/share/doc/%s/%s" % (package, n) for n in ("copyright", "changelog.gz")]):
+                    ["usr/share/doc/%s/%s" % (package, n)
+                     for n in ("README", "copyright", "changelog.gz")]):
             if not os.path.exists(os.path.join(root, rel)):
                 fail("the package lacks /" + rel)
         for binary in binaries:
@@ -292,6 +302,17 @@ def check_deb(opts):
             top = f.readline().decode()
         if not top.startswith("%s (%s) " % (package, fields.get("Version"))):
             fail("the change log does not begin with this version: " + top)
+        # The README for users, which names every long option, and not the
+        # developers' one.
+        if os.path.exists(os.path.join(doc, "README.md")):
+            fail("the package holds the developers' README.md")
+        with open(os.path.join(doc, "README")) as f:
+            readme = f.read()
+        for binary in binaries:
+            unnamed = sorted(w for w in help_words(binary)
+                             if re.search(re.escape(w.rstrip("=")) + r"\b(?!-)", readme) is None)
+            if unnamed:
+                fail("the package's README does not name " + " ".join(unnamed))
         if fields.get("Maintainer") != MAINTAINER:
             fail("Maintainer is %r" % fields.get("Maintainer"))
         # The dependencies are exactly the packages of the libraries loaded.
