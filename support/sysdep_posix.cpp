@@ -43,7 +43,11 @@ class PathBase {
       if (fd_ != AT_FDCWD) close(fd_);
       fd_ = next;
       if (fd_ < 0) return;
+      // The rest goes on from the run: a separator that repeats past the cut
+      // must not make it absolute, and nothing left at all is the run itself.
       p = cut + 1;
+      while (*p == '/') ++p;
+      if (*p == '\0') p = ".";
     }
     rest_ = p;
   }

@@ -7,7 +7,8 @@ import os
 from run_cases import case
 from filesets import summary
 from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, garbage, make_device,
-                    make_socket, need_sparse, need_setpriv, shrink, sparse, unreadable, vanish)
+                    make_socket, need_sparse, need_setpriv, nested_tree, shrink, sparse,
+                    unreadable, vanish)
 
 LOGO = "{LOGO}\n"
 AB = {"r1": "a\nb\n", "r2": "a\nb\n"}
@@ -44,6 +45,54 @@ DEEP2 = deep_path("dir2", 18, "deep.txt")
 def deep_pair(folder, plat):
     deep_tree(folder, "dir1", 18, "deep.txt", b"deep\n")
     deep_tree(folder, "dir2", 18, "deep.txt", b"DEEP\n")
+
+
+# A path of 4096 bytes or more is opened a piece at a time, each piece cut at
+# the last separator within its first 4096 bytes (at 4095 or before in the
+# text). Texts with runs of separators before, at, after and around such a cut
+# must reach what the same text reaches without a length limit. An absolute
+# text of known length begins with the link of a process to its working folder.
+CWD = "/proc/self/cwd/"
+CUT_LAYOUTS = [  # (what, {text position where a run begins: its separators})
+    ("at the cut", {4095: 2}),
+    ("around the cut", {4092: 6}),
+    ("ending at the cut", {4093: 3}),
+    ("just after the cut", {4096: 3}),
+    ("at both cuts of a path cut twice", {4095: 2, 8192: 3}),
+]
+
+
+def runs_path(head, runs):
+    """A text that begins with head (which ends in a separator) and goes down
+    folders of "d"s, with a run of separators beginning at each position of
+    runs and single ones elsewhere; returns the text (which ends in its last
+    run) and the folder names, the top first."""
+    text, names = head, []
+    for at, count in sorted(runs.items()):
+        room = at - len(text)  # for names and single separators
+        n = (room + 200) // 201  # names of 200 characters at most
+        chars = room - (n - 1)
+        part = ["d" * (chars // n + (1 if i < chars % n else 0)) for i in range(n)]
+        names += part
+        text += "/".join(part) + "/" * count
+    return text, names
+
+
+def need_proc_cwd(plat):
+    return None if os.path.isdir(CWD) else "no %s here" % CWD
+
+
+def cut_tree(names, tail=(), files=(("f.txt", b"f\n"), ("g.txt", b"g\n"))):
+    """A setup= function: deep/<names>/<tail>/ holding files, and other/
+    holding f.txt and g.txt with other contents."""
+    def setup(folder, plat):
+        for name, content in files:
+            nested_tree(folder, ["deep"] + names + list(tail), name, content)
+        os.mkdir(os.path.join(folder, "other"))
+        for name, content in (("f.txt", b"f\n"), ("g.txt", b"G\n")):
+            with open(os.path.join(folder, "other", name), "wb") as f:
+                f.write(content)
+    return setup
 
 
 BIG = 4 * GIB + 512  # beyond what 32 bits can count
@@ -137,6 +186,40 @@ CASES = [
          args=["{O}Q1", DEEP1, DEEP2], platforms=("posix",), setup=deep_pair,
          stdout=head(DEEP1, DEEP2) + "\n1.1>deep\n2.1>DEEP\n"
          "** The files are significantly different (1+1 lines in 1 block)\n"),
+
+] + [
+    case("a single compare of paths with a run of separators %s (%s)" % (what, form),
+         args=["{O}Q3", text + "f.txt", text + "g.txt"], platforms=("posix",),
+         setup=cut_tree(names), skip=need_proc_cwd if head == CWD else None,
+         stdout="different: %sf.txt and %sg.txt\n" % (text, text))
+    for what, runs in CUT_LAYOUTS
+    for form, head in (("relative", "deep/"), ("absolute", CWD + "deep/"))
+    for text, names in [runs_path(head, runs)]
+] + [
+    # Before, the rest after the cut was opened from the root.
+    case("a run of separators at the cut never leads to a path from the root",
+         args=["{O}Q1", text + "proc/self/cwd/other/f.txt", "other/f.txt"],
+         platforms=("posix",), setup=cut_tree(names), skip=need_proc_cwd,
+         stderr="quibble user alert: file '%sproc/self/cwd/other/f.txt' does not exist\n"
+         % text, code=254)
+    for text, names in [runs_path("deep/", {4095: 2})]
+] + [
+    case("a walk of a first tree named with a run of separators at the cut (%s)" % form,
+         args=["{O}Q3", text + "e", "other"], platforms=("posix",),
+         setup=cut_tree(names, ["e"]), skip=need_proc_cwd if head == CWD else None,
+         stdout="identical: %se/f.txt and other/f.txt\ndifferent: %se/g.txt and other/g.txt\n"
+         % (text, text), stderr=summary(1, 1, 0))
+    for form, head in (("relative", "deep/"), ("absolute", CWD + "deep/"))
+    for text, names in [runs_path(head, {4095: 2})]
+] + [
+    case("a walk into a second tree named with a run of separators at the cut (%s)" % form,
+         args=["{O}Q3", "other", text], platforms=("posix",),
+         setup=cut_tree(names), skip=need_proc_cwd if head == CWD else None,
+         stdout="identical: other/f.txt and %sf.txt\ndifferent: other/g.txt and %sg.txt\n"
+         % (text, text), stderr=summary(1, 1, 0))
+    for form, head in (("relative", "deep/"), ("absolute", CWD + "deep/"))
+    for text, names in [runs_path(head, {4095: 2})]
+] + [
 
     # Sparse files beyond 4 GiB: positions past 32 bits (the last chunk of 254
 # bytes is chunk 16909323 and holds 20 bytes).
