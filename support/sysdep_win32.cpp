@@ -6,6 +6,9 @@
 #include <time.h>
 #include <windows.h>
 
+#include <new>
+#include <vector>
+
 #include "sysdep.h"
 
 namespace {
@@ -23,6 +26,74 @@ void fillEntry(const WIN32_FIND_DATAA& fd, DirEntry* entry) {
   entry->writeTime = unixSeconds(fd.ftLastWriteTime);
   entry->size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
   snprintf(entry->name, sizeof entry->name, "%s", fd.cFileName);
+}
+
+// Errors of a search that mean that the pattern names nothing (no such entry
+// or directory, or a name the system cannot take); any other leaves the
+// directory unreadable.
+bool namesNothing(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The reads of a listing, each of which a test may make fail as a share that
+// went away would.
+HANDLE readFirst(const char* pattern, WIN32_FIND_DATAA* fd) {
+  if (hvr_listfault != nullptr && hvr_listfault(pattern, 0)) {
+    SetLastError(ERROR_UNEXP_NET_ERR);
+    return INVALID_HANDLE_VALUE;
+  }
+  return FindFirstFileA(pattern, fd);
+}
+
+bool readNext(HANDLE h, const char* pattern, unsigned long read, WIN32_FIND_DATAA* fd) {
+  if (hvr_listfault != nullptr && hvr_listfault(pattern, read)) {
+    SetLastError(ERROR_UNEXP_NET_ERR);
+    return false;
+  }
+  return FindNextFileA(h, fd) != 0;
+}
+
+// A search's entries, all read when it starts.
+struct Win32Find {
+  std::vector<DirEntry> entries;
+  size_t next = 0;
+};
+
+// Reads the whole listing of a search into find: FIND_UNREADABLE when a read
+// fails before the end, or memory runs out.
+SysFindResult readListing(const char* pattern, Win32Find* find) {
+  WIN32_FIND_DATAA fd;
+  HANDLE h = readFirst(pattern, &fd);
+  if (h == INVALID_HANDLE_VALUE)
+    return namesNothing(GetLastError()) ? FIND_MISSING : FIND_UNREADABLE;
+  bool whole;
+  try {
+    unsigned long read = 1;
+    do {
+      find->entries.emplace_back();
+      fillEntry(fd, &find->entries.back());
+    } while (readNext(h, pattern, read++, &fd));
+    whole = GetLastError() == ERROR_NO_MORE_FILES;
+  } catch (const std::bad_alloc&) {
+    whole = false;
+  }
+  FindClose(h);
+  return whole ? FIND_READ : FIND_UNREADABLE;
 }
 
 class Win32SysDep final : public SysDep {
@@ -97,24 +168,29 @@ class Win32SysDep final : public SysDep {
   }
 
   // The search gives every field with the names: namesOnly saves nothing.
-  SysFind findFirst(const char* pattern, DirEntry* entry, bool) override {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(pattern, &fd);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
-    fillEntry(fd, entry);
-    return static_cast<SysFind>(h);
+  SysFindResult findFirst(const char* pattern, DirEntry* entry, bool, SysFind* handle) override {
+    *handle = nullptr;
+    auto* find = new (std::nothrow) Win32Find;
+    if (find == nullptr) return FIND_UNREADABLE;
+    SysFindResult found = readListing(pattern, find);
+    if (found != FIND_READ) {
+      delete find;
+      return found;
+    }
+    *entry = find->entries[0];
+    find->next = 1;
+    *handle = find;
+    return FIND_READ;
   }
 
   bool findNext(SysFind handle, DirEntry* entry) override {
-    WIN32_FIND_DATAA fd;
-    if (handle == nullptr || !FindNextFileA(static_cast<HANDLE>(handle), &fd)) return false;
-    fillEntry(fd, entry);
+    auto* find = static_cast<Win32Find*>(handle);
+    if (find == nullptr || find->next >= find->entries.size()) return false;
+    *entry = find->entries[find->next++];
     return true;
   }
 
-  void findClose(SysFind handle) override {
-    if (handle != nullptr) FindClose(static_cast<HANDLE>(handle));
-  }
+  void findClose(SysFind handle) override { delete static_cast<Win32Find*>(handle); }
 
   bool dirId(const char* path, SysDirId* id) override {
     HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
