@@ -129,11 +129,13 @@ class SysDep {
   // Starts a search on a pattern (a path whose last component may hold "*"
   // and "?"). The directory's whole listing is read first, so that a listing
   // cut short is never taken for a complete one: FIND_READ fills the first
-  // entry and puts the search in *handle; otherwise *handle is nullptr.
-  // With namesOnly the caller needs no more than the names and the
-  // ATTR_SUBDIR, ATTR_HIDDEN and ATTR_SYSTEM bits: a platform that would
-  // read each entry's status for the rest may leave the times and the size 0
-  // and ATTR_READONLY clear where the directory itself tells what an entry is.
+  // entry and puts the search in *handle; otherwise *handle is nullptr. A
+  // last component without wildcards that reaches a device instead of a
+  // file is not found. With namesOnly the caller needs no more than the
+  // names and the ATTR_SUBDIR, ATTR_HIDDEN and ATTR_SYSTEM bits: a platform
+  // that would read each entry's status for the rest may leave the times and
+  // the size 0 and ATTR_READONLY clear where the directory itself tells what
+  // an entry is.
   virtual SysFindResult findFirst(const char* pattern, DirEntry* entry, bool namesOnly,
                                   SysFind* handle) = 0;
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "hvrpath.h"
 #include "sysdep.h"
 
 namespace {
@@ -26,6 +27,36 @@ void fillEntry(const WIN32_FIND_DATAA& fd, DirEntry* entry) {
   entry->writeTime = unixSeconds(fd.ftLastWriteTime);
   entry->size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
   snprintf(entry->name, sizeof entry->name, "%s", fd.cFileName);
+}
+
+// True when the last component of a path may be one of the names that reach
+// a device in any directory: NUL, CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9,
+// CONIN$ and CONOUT$, whatever their case, with any extension ("nul.txt",
+// "aux.", "nul.tar.gz") or trailing blanks ("nul "). It takes in more names
+// than the system maps (COMx for any x, say): the file type of what the name
+// opens decides.
+bool mayNameDevice(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p != '\0'; ++p)
+    if (*p == '\\' || *p == '/') base = p + 1;
+  if (base == path && base[0] != '\0' && base[1] == ':') base += 2;  // a drive
+  size_t len = strcspn(base, ".:");
+  while (len > 0 && base[len - 1] == ' ') --len;
+  static const char* const names[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* name : names)
+    if (len == strlen(name) && _strnicmp(base, name, len) == 0) return true;
+  return len == 4 && (_strnicmp(base, "COM", 3) == 0 || _strnicmp(base, "LPT", 3) == 0);
+}
+
+// True when a path that a search found as a file opens something other than
+// a disk file (a device), or names a device that cannot be opened.
+bool reachesDevice(const char* path) {
+  HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return mayNameDevice(path);
+  bool device = GetFileType(h) != FILE_TYPE_DISK;
+  CloseHandle(h);
+  return device;
 }
 
 // Errors of a search that mean that the pattern names nothing (no such entry
@@ -135,13 +166,20 @@ class Win32SysDep final : public SysDep {
     return full;
   }
 
-  // The runtime's descriptors in binary mode. A disk file's reads come back
-  // short only at its end; a device or pipe that a path names gives what it
-  // has. What a directory search listed as a file is a disk file.
+  // The runtime's descriptors in binary mode. Only a disk file is read, whose
+  // reads come back short only at its end: a name that reaches a device
+  // (NUL, AUX, com1.txt) names no file, and a serial port would block. What
+  // a directory search listed as a file is a disk file, unless its name may
+  // reach a device, which the file type of the handle then tells.
   SysFile openRead(const char* path, bool listed, bool* whole) override {
+    *whole = true;
     int fd = _open(path, _O_RDONLY | _O_BINARY);
     if (fd < 0) return noFile;
-    *whole = listed || GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
+    if ((!listed || mayNameDevice(path)) &&
+        GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK) {
+      _close(fd);
+      return noFile;
+    }
     return fd;
   }
 
@@ -168,11 +206,16 @@ class Win32SysDep final : public SysDep {
   }
 
   // The search gives every field with the names: namesOnly saves nothing.
+  // A name without wildcards that the system finds as a file but that opens
+  // a device is not found: it names no file.
   SysFindResult findFirst(const char* pattern, DirEntry* entry, bool, SysFind* handle) override {
     *handle = nullptr;
     auto* find = new (std::nothrow) Win32Find;
     if (find == nullptr) return FIND_UNREADABLE;
     SysFindResult found = readListing(pattern, find);
+    if (found == FIND_READ && !hvr_haswildcard(hvr_filebase(pattern)) &&
+        (find->entries[0].attrib & ATTR_SUBDIR) == 0 && reachesDevice(pattern))
+      found = FIND_MISSING;
     if (found != FIND_READ) {
       delete find;
       return found;

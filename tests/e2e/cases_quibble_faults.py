@@ -310,6 +310,32 @@ for style in ([], ["{O}U"]):
                       stderr="{~(?s:.*)~}lines were truncated -- use {O}W{~\\d+~} for complete "
                       "comparison\n\n"))
 
+# Windows: names that reach a device instead of a file, in any directory and
+# whatever their extension or trailing blanks, name no file: never read (a
+# serial port would block), missing in a walk, not there for a single compare.
+# Under Wine a file made on the host with such a name maps to the device.
+DEVICE_NAMES = ["AUX", "aux.", "aux.c", "COM1", "CON", "CONIN$", "LPT1", "NUL", "nul ",
+                "nul.tar.gz", "nul.txt"]
+DEVICE_TREE = {"%s/%s" % (top, name): top + "\n"
+               for top in ("dir1", "dir2") for name in DEVICE_NAMES + ["sub/NUL.txt"]}
+DEVICE_TREE.update({"dir1/a.txt": "a\n", "dir2/a.txt": "a\n"})
+CASES += [
+    case("names that reach a device are missing in a walk, never read",
+         args=["{O}Q1", "{O}C2", "{O}S", "dir1", "dir2"], files=DEVICE_TREE,
+         platforms=("win",), timeout=30,
+         stdout=head("dir1{S}a.txt", "dir2{S}a.txt") + "** The files are identical.\n",
+         stderr="".join(warn("can't open dir1{S}%s for comparison" % n)
+                        for n in DEVICE_NAMES + ["sub{S}NUL.txt"]) + summary(1, 0, 12)),
+] + [
+    case("a name that reaches a device does not exist for a single compare "
+         "(%d: '%s', %s)" % (i, name, "first" if first else "second"),
+         args=["{O}Q1"] + ([name, "a.txt"] if first else ["a.txt", name]),
+         files={"a.txt": "a\n", name.replace("{S}", "/"): "a\n"}, platforms=("win",),
+         timeout=20, stderr="quibble user alert: file '%s' does not exist\n" % name, code=254)
+    for i, name in enumerate(DEVICE_NAMES + ["sub{S}NUL.txt"])
+    for first in (True, False)
+]
+
 # Windows: a second path whose full form passes the platform's limit.
 LONG_B = "b/" + "y" * 240
 CASES += [
