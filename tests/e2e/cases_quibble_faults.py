@@ -109,6 +109,24 @@ def empty_and_giant(folder, plat):
     sparse(os.path.join(folder, "giant"), 5 * GIB)
 
 
+def move_away(path, replacement=None):
+    """A midway action: the folder is renamed, and with replacement (names
+    and texts) another one is made in its place."""
+    def action(folder, plat):
+        os.rename(os.path.join(folder, path), os.path.join(folder, path + ".old"))
+        for name, text in (replacement or {}).items():
+            os.makedirs(os.path.join(folder, path), exist_ok=True)
+            with open(os.path.join(folder, path, name), "w") as f:
+                f.write(text)
+    return action
+
+
+OTHER_DIR1 = {"a.txt": "A\n", "b.txt": "B\n", "c.txt": "C\n"}
+THREE_SAME = (head("dir1/a.txt", "dir2/a.txt") + "** The files are identical.\n" +
+              head("dir1/b.txt", "dir2/b.txt") + "** The files are identical.\n" +
+              head("dir1/c.txt", "dir2/c.txt") + "** The files are identical.\n" +
+              summary(3, 0, 0))
+
 G1, G2 = garbage(1, 40000), garbage(2, 40000)
 GARBAGE = {"g1": G1, "g1c": G1, "g2": G2}
 # Option sets that take every path of massaging and searching through garbage.
@@ -283,6 +301,19 @@ CASES = [
          warn("can't open dir1/b.txt for comparison") +
          head("dir1/c.txt", "dir2/c.txt") + "** The files are identical.\n" +
          summary(2, 0, 1)),
+    # A directory's files are opened through the directory as it was when its
+    # first file was opened, whatever comes to its path after that.
+    case("a directory renamed after its first file was opened is read as it was",
+         args=["{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         midway=("stderr", 0, move_away("dir1")), timeout=20, stderr=THREE_SAME),
+    case("a directory replaced after its first file was opened is read as it was",
+         args=["{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         midway=("stderr", 0, move_away("dir1", OTHER_DIR1)), timeout=20, stderr=THREE_SAME),
+    case("a directory replaced after its first file was opened is read as it was, "
+         "for every name pattern",
+         args=["{O}Q2", "dir1/a.txt", "b.txt", "c.txt", "dir2"], files=TREE,
+         platforms=("posix",), midway=("stderr", 0, move_away("dir1", OTHER_DIR1)),
+         timeout=20, stderr=THREE_SAME),
     case("an open file that shrinks before it is read is compared as it is then",
          args=["{O}Q2", "r1", "r2"], files=AB, platforms=("posix",),
          midway=("stderr", 0, shrink("r1", 2)), timeout=20,
