@@ -250,9 +250,12 @@ SysFindResult findMany(const std::string& dir, const char* pattern, const char* 
 // The files of a walk are opened in pairs, each from the same directory of
 // its tree as the one before, so the two directories last opened from stay
 // open and the next file there is opened by its name alone: the system does
-// not walk the whole path again for every file. The directories are kept
-// only until the next directory search, which begins the next directory of
-// the walk, so that a directory replaced since is opened anew.
+// not walk the whole path again for every file. A directory is opened by
+// its path at its first file and kept while its files are compared, so that
+// a directory renamed or replaced after that is read as it was then (the
+// walk makes all of a directory's searches before its first file). The
+// next directory search, which begins the next directory of the walk,
+// drops them, so that a directory replaced since is opened anew.
 #if defined(O_PATH)
 constexpr int kDirRef = O_PATH;  // a directory to open from needs no read permission
 #else
