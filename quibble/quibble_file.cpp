@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "hvrpath.h"
 #include "options.h"
@@ -193,12 +194,20 @@ class DirCompare final : public SweepVisitor {
   unsigned long nMissing = 0;
 
  private:
+  // The search of one name pattern in the current directory.
+  struct Search {
+    SysFindResult found;
+    SysFind handle;
+    DirEntry first;
+  };
+
   void comparePair(const char* fileA, const char* fileB);
 
   const ComparePlan& plan_;
   const PairCompare& compare_;
-  PathBuf curDirA_;  // the directory of the first tree, with a trailing separator
-  PathBuf curDirB_;  // the matching directory under path B
+  PathBuf curDirA_;               // the directory of the first tree, with a trailing separator
+  PathBuf curDirB_;               // the matching directory under path B
+  std::vector<Search> searches_;  // one for each name pattern, kept from one directory to the next
 };
 
 // Compares one pair found by the walk and counts its outcome.
@@ -230,14 +239,30 @@ void DirCompare::visit(const char* dir) {
 
   const size_t dirLenA = curDirA_.len();
   const size_t dirLenB = curDirB_.len();
-  DirEntry entry;
-  for (const char* pattern : plan_.names) {
+  // Every search of the directory is made, each reading its listing whole,
+  // before any of its files is compared: a directory whose listing fails,
+  // even part way, is one that cannot be listed at all, and none of its
+  // files is compared. (And no search comes between the files of one
+  // directory, which the POSIX layer opens through that directory.)
+  searches_.resize(plan_.names.size());
+  bool listed = true;
+  for (size_t i = 0; i < plan_.names.size(); ++i) {
     curDirA_.cut(dirLenA);
-    curDirA_.append(pattern);
-    hvr_debugln("CF: check files matching %s ...", curDirA_.text());
+    curDirA_.append(plan_.names[i]);
     hvr_pathcheck(curDirA_.text());
-    SysFind handle;
-    bool more = hvr_findnames(curDirA_.text(), HVR_MASK_FILES, &entry, &handle);
+    Search& search = searches_[i];
+    search.found = hvr_findnames(curDirA_.text(), HVR_MASK_FILES, &search.first, &search.handle);
+    if (search.found == FIND_UNREADABLE) listed = false;
+  }
+
+  for (size_t i = 0; i < plan_.names.size(); ++i) {
+    Search& search = searches_[i];
+    curDirA_.cut(dirLenA);
+    curDirA_.append(plan_.names[i]);
+    hvr_debugln("CF: check files matching %s ...", curDirA_.text());
+    bool more = listed && search.found == FIND_READ;
+    DirEntry& entry = search.first;
+    SysFind handle = search.handle;
     if (!more) {
       hvr_debugln("CF:     no matching files");
       if (op.complain & 1) complainMissing(op.quiet, curDirA_.text(), "no files match %s");

@@ -9,6 +9,8 @@
 
 void* SysDep::pathAlloc(size_t size) { return malloc(size); }
 
+constinit SysListFault hvr_listfault = nullptr;
+
 bool hvr_haswildcard(const char* text) { return strpbrk(text, "*?") != nullptr; }
 
 char* hvr_filefullname(const char* dir, const char* name) {
@@ -61,21 +63,24 @@ bool hvr_attrmatch(const char* name, unsigned attributes, unsigned mask) {
 
 namespace {
 
-bool findStart(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle,
-               bool namesOnly) {
-  *handle = hvr_sys->findFirst(pattern, entry, namesOnly);
-  if (*handle == nullptr) return false;
-  if (hvr_attrmatch(entry->name, entry->attrib, mask)) return true;
-  return hvr_findnext(mask, entry, *handle);
+SysFindResult findStart(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle,
+                        bool namesOnly) {
+  SysFindResult found = hvr_sys->findFirst(pattern, entry, namesOnly, handle);
+  if (found != FIND_READ) {
+    *handle = nullptr;
+    return found;
+  }
+  if (hvr_attrmatch(entry->name, entry->attrib, mask)) return FIND_READ;
+  return hvr_findnext(mask, entry, *handle) ? FIND_READ : FIND_MISSING;
 }
 
 }  // namespace
 
 bool hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle) {
-  return findStart(pattern, mask, entry, handle, false);
+  return findStart(pattern, mask, entry, handle, false) == FIND_READ;
 }
 
-bool hvr_findnames(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle) {
+SysFindResult hvr_findnames(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle) {
   return findStart(pattern, mask, entry, handle, true);
 }
 

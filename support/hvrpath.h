@@ -46,8 +46,10 @@ bool hvr_findfirst(const char* pattern, unsigned mask, DirEntry* entry, SysFind*
 
 // hvr_findfirst for a caller that needs the names and the kinds only (see
 // SysDep::findFirst): the walk's searches, which may save a status look-up
-// for every entry.
-bool hvr_findnames(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle);
+// for every entry. FIND_READ with the first accepted entry; FIND_MISSING
+// when no entry is accepted; FIND_UNREADABLE when the directory could not
+// be listed whole, which the walk takes as a directory it cannot open.
+SysFindResult hvr_findnames(const char* pattern, unsigned mask, DirEntry* entry, SysFind* handle);
 
 // True with the next accepted entry, false at the end.
 bool hvr_findnext(unsigned mask, DirEntry* entry, SysFind handle);

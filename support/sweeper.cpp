@@ -69,7 +69,8 @@ bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way,
     strcpy(text + at + 1, "*");
     hvr_pathcheck(text);
     SysFind handle;
-    for (bool more = hvr_findnames(text, HVR_MASK_ALL, entry, &handle); more;
+    // A directory that cannot be listed whole has no subdirectories to enter.
+    for (bool more = hvr_findnames(text, HVR_MASK_ALL, entry, &handle) == FIND_READ; more;
          more = hvr_findnext(HVR_MASK_ALL, entry, handle)) {
       if ((entry->attrib & ATTR_SUBDIR) == 0) continue;
       strcpy(text + at + 1, entry->name);

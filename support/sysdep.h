@@ -31,6 +31,13 @@ struct DirEntry {
 // An open directory search; nullptr is the failure value.
 typedef void* SysFind;
 
+// What a directory search found.
+enum SysFindResult {
+  FIND_READ,        // the listing was read whole and at least one entry matches
+  FIND_MISSING,     // nothing matches, or the pattern's directory does not exist
+  FIND_UNREADABLE,  // the directory could not be listed, or its listing failed part way
+};
+
 // A file open for reading: a descriptor or handle of the platform; noFile is
 // the failure value.
 typedef intptr_t SysFile;
@@ -120,12 +127,17 @@ class SysDep {
   // ---- Directory search and directory identity ----
 
   // Starts a search on a pattern (a path whose last component may hold "*"
-  // and "?") and fills the first entry; nullptr when nothing matches. With
-  // namesOnly the caller needs no more than the names and the ATTR_SUBDIR,
-  // ATTR_HIDDEN and ATTR_SYSTEM bits: a platform that would read each
-  // entry's status for the rest may leave the times and the size 0 and
-  // ATTR_READONLY clear where the directory itself tells what an entry is.
-  virtual SysFind findFirst(const char* pattern, DirEntry* entry, bool namesOnly) = 0;
+  // and "?"). The directory's whole listing is read first, so that a listing
+  // cut short is never taken for a complete one: FIND_READ fills the first
+  // entry and puts the search in *handle; otherwise *handle is nullptr. A
+  // last component without wildcards that reaches a device instead of a
+  // file is not found. With namesOnly the caller needs no more than the
+  // names and the ATTR_SUBDIR, ATTR_HIDDEN and ATTR_SYSTEM bits: a platform
+  // that would read each entry's status for the rest may leave the times and
+  // the size 0 and ATTR_READONLY clear where the directory itself tells what
+  // an entry is.
+  virtual SysFindResult findFirst(const char* pattern, DirEntry* entry, bool namesOnly,
+                                  SysFind* handle) = 0;
 
   // The next entry of the search; false at the end.
   virtual bool findNext(SysFind handle, DirEntry* entry) = 0;
@@ -157,6 +169,13 @@ class SysDep {
  protected:
   ~SysDep() = default;
 };
+
+// A test's fault in the platform's directory listings: the platform's search
+// calls it before each read of a listing's entries (the first read of a
+// listing is read 0), with the search's pattern; true makes that read fail
+// as a failing disk would. Null, as it stays outside the tests: no faults.
+using SysListFault = bool (*)(const char* pattern, unsigned long read);
+extern SysListFault hvr_listfault;
 
 // The platform's own layer, which lives for the whole run.
 SysDep& platformSysDep();

@@ -34,7 +34,8 @@ class PathBase {
     while (strlen(p) >= PATH_MAX) {
       const char* cut = p + PATH_MAX - 1;
       while (cut > p && *cut != '/') --cut;
-      if (cut == p) {  // no separator in reach: let the call fail as the system wills
+      if (cut == p) {  // no separator in reach: the call fails as the system's would
+        errno = ENAMETOOLONG;
         fd_ = -1;
         return;
       }
@@ -43,7 +44,11 @@ class PathBase {
       if (fd_ != AT_FDCWD) close(fd_);
       fd_ = next;
       if (fd_ < 0) return;
+      // The rest goes on from the run: a separator that repeats past the cut
+      // must not make it absolute, and nothing left at all is the run itself.
       p = cut + 1;
+      while (*p == '/') ++p;
+      if (*p == '\0') p = ".";
     }
     rest_ = p;
   }
@@ -121,18 +126,25 @@ void fillEntry(const FoundEntry& found, DirEntry* entry) {
   snprintf(entry->name, sizeof entry->name, "%s", found.name.c_str());
 }
 
+// A directory that is not there, or a path that cannot name one, is missing;
+// any other failure leaves it unreadable.
+SysFindResult failedWith(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP
+             ? FIND_MISSING
+             : FIND_UNREADABLE;
+}
+
 // A last component without wildcards names at most one entry. "." and ".."
 // name the directory they lead to, which is listed under its own name.
-bool findOne(const char* pattern, const char* last, PosixFind* find) {
+SysFindResult findOne(const char* pattern, const char* last, PosixFind* find) {
   FoundEntry found;
   found.statted = true;
-  if (strlen(last) >= sizeof(DirEntry::name)) return false;
-  if (statPath(pattern, &found.st) != 0 ||
-      !(S_ISREG(found.st.st_mode) || S_ISDIR(found.st.st_mode)))
-    return false;
+  if (strlen(last) >= sizeof(DirEntry::name)) return FIND_MISSING;
+  if (statPath(pattern, &found.st) != 0) return failedWith(errno);
+  if (!(S_ISREG(found.st.st_mode) || S_ISDIR(found.st.st_mode))) return FIND_MISSING;
   if (strcmp(last, ".") == 0 || strcmp(last, "..") == 0) {
     char* full = realpath(pattern, nullptr);
-    if (full == nullptr) return false;
+    if (full == nullptr) return failedWith(errno);
     const char* base = strrchr(full, '/');
     found.name = (base != nullptr && base[1] != '\0') ? base + 1 : "/";
     free(full);
@@ -143,35 +155,53 @@ bool findOne(const char* pattern, const char* last, PosixFind* find) {
   listing->push_back(std::move(found));
   find->listing = std::move(listing);
   find->picks.push_back(0);
-  return true;
+  return FIND_READ;
 }
 
-// Reads the listable entries of a directory whose names match last; null
-// when the directory cannot be read. The directory's own status goes to st.
-std::shared_ptr<Listing> readListing(const std::string& dir, const char* last, bool namesOnly,
-                                     struct stat* st) {
-  PathBase at(dir.c_str());
-  int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* d = fd < 0 || fstat(fd, st) != 0 ? nullptr : fdopendir(fd);
-  if (d == nullptr) {
-    if (fd >= 0) close(fd);
+// The next entry of a listing: null at its end, and null with errno set when
+// the read fails (or a test makes it fail).
+struct dirent* readEntry(DIR* d, const char* pattern, unsigned long read) {
+  errno = 0;
+  if (hvr_listfault != nullptr && hvr_listfault(pattern, read)) {
+    errno = EIO;
     return nullptr;
   }
-  auto listing = std::make_shared<Listing>();
-  while (struct dirent* de = readdir(d)) {
+  return readdir(d);
+}
+
+// Reads the listable entries of a directory whose names match last into
+// *listing, all of them or none: a listing that fails part way is no
+// listing. The directory's own status goes to st.
+SysFindResult readListing(const std::string& dir, const char* pattern, const char* last,
+                          bool namesOnly, struct stat* st, std::shared_ptr<Listing>* listing) {
+  PathBase at(dir.c_str());
+  int fd = at.fd() == -1 ? -1 : openat(at.fd(), at.rest(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::unique_ptr<DIR, int (*)(DIR*)> d(fd < 0 || fstat(fd, st) != 0 ? nullptr : fdopendir(fd),
+                                        closedir);
+  if (d == nullptr) {
+    SysFindResult failed = failedWith(errno);
+    if (fd >= 0) close(fd);
+    return failed;
+  }
+  auto read = std::make_shared<Listing>();
+  unsigned long reads = 0;
+  struct dirent* de;
+  while ((de = readEntry(d.get(), pattern, reads++)) != nullptr) {
     const char* name = de->d_name;
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
     if (strlen(name) >= sizeof(DirEntry::name) || !wildMatch(last, name)) continue;
     FoundEntry found;
-    if (!listable(dirfd(d), de, namesOnly, &found)) continue;
+    if (!listable(dirfd(d.get()), de, namesOnly, &found)) continue;
     found.name = name;
-    listing->push_back(std::move(found));
+    read->push_back(std::move(found));
   }
-  closedir(d);
-  std::sort(listing->begin(), listing->end(), [](const FoundEntry& a, const FoundEntry& b) {
+  if (errno != 0) return FIND_UNREADABLE;
+  d.reset();
+  std::sort(read->begin(), read->end(), [](const FoundEntry& a, const FoundEntry& b) {
     return strcmp(a.name.c_str(), b.name.c_str()) < 0;
   });
-  return listing;
+  *listing = std::move(read);
+  return FIND_READ;
 }
 
 // A walk searches each directory twice in a row, for the files to compare
@@ -193,14 +223,17 @@ bool sameState(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-bool findMany(const std::string& dir, const char* last, bool namesOnly, PosixFind* find) {
+SysFindResult findMany(const std::string& dir, const char* pattern, const char* last,
+                       bool namesOnly, PosixFind* find) {
   std::shared_ptr<const Listing> listing = std::move(keptListing);
   keptListing = nullptr;
   struct stat now;
   if (listing == nullptr || dir != keptDir || (!namesOnly && keptNamesOnly) ||
       statPath(dir.c_str(), &now) != 0 || !sameState(now, keptStat)) {
-    listing = readListing(dir, last, namesOnly, &now);
-    if (listing == nullptr) return false;
+    std::shared_ptr<Listing> read;
+    SysFindResult found = readListing(dir, pattern, last, namesOnly, &now, &read);
+    if (found != FIND_READ) return found;
+    listing = read;
     if (strcmp(last, "*") == 0) {
       keptDir = dir;
       keptNamesOnly = namesOnly;
@@ -211,15 +244,18 @@ bool findMany(const std::string& dir, const char* last, bool namesOnly, PosixFin
   for (size_t i = 0; i < listing->size(); ++i)
     if (wildMatch(last, (*listing)[i].name.c_str())) find->picks.push_back(i);
   find->listing = std::move(listing);
-  return !find->picks.empty();
+  return find->picks.empty() ? FIND_MISSING : FIND_READ;
 }
 
 // The files of a walk are opened in pairs, each from the same directory of
 // its tree as the one before, so the two directories last opened from stay
 // open and the next file there is opened by its name alone: the system does
-// not walk the whole path again for every file. The directories are kept
-// only until the next directory search, which begins the next directory of
-// the walk, so that a directory replaced since is opened anew.
+// not walk the whole path again for every file. A directory is opened by
+// its path at its first file and kept while its files are compared, so that
+// a directory renamed or replaced after that is read as it was then (the
+// walk makes all of a directory's searches before its first file). The
+// next directory search, which begins the next directory of the walk,
+// drops them, so that a directory replaced since is opened anew.
 #if defined(O_PATH)
 constexpr int kDirRef = O_PATH;  // a directory to open from needs no read permission
 #else
@@ -302,31 +338,36 @@ int openRegular(const char* path, bool listed) {
   return fd;
 }
 
-SysFind findFirstEntry(const char* pattern, DirEntry* entry, bool namesOnly) {
+SysFindResult findFirstEntry(const char* pattern, DirEntry* entry, bool namesOnly,
+                             SysFind* handle) {
+  *handle = nullptr;
   openDirSlots.forget();
   const char* slash = strrchr(pattern, '/');
   const char* last = slash != nullptr ? slash + 1 : pattern;
-  if (*last == '\0') return nullptr;  // no last component: nothing to find
+  if (*last == '\0') return FIND_MISSING;  // no last component: nothing to find
+  PosixFind* find = nullptr;
   try {
-    auto* find = new PosixFind;
-    bool any;
+    find = new PosixFind;
+    SysFindResult found;
     if (!hvr_haswildcard(last)) {
-      any = findOne(pattern, last, find);
+      found = findOne(pattern, last, find);
     } else {
       std::string dir = slash == nullptr   ? std::string(".")
                         : slash == pattern ? std::string("/")
                                            : std::string(pattern, slash);
-      any = findMany(dir, last, namesOnly, find);
+      found = findMany(dir, pattern, last, namesOnly, find);
     }
-    if (!any) {
+    if (found != FIND_READ) {
       delete find;
-      return nullptr;
+      return found;
     }
     fillEntry((*find->listing)[find->picks[0]], entry);
     find->next = 1;
-    return find;
+    *handle = find;
+    return FIND_READ;
   } catch (const std::bad_alloc&) {
-    return nullptr;
+    delete find;  // a listing that memory ran out for was not read whole
+    return FIND_UNREADABLE;
   }
 }
 
@@ -375,8 +416,9 @@ class PosixSysDep final : public SysDep {
     return true;
   }
 
-  SysFind findFirst(const char* pattern, DirEntry* entry, bool namesOnly) override {
-    return findFirstEntry(pattern, entry, namesOnly);
+  SysFindResult findFirst(const char* pattern, DirEntry* entry, bool namesOnly,
+                          SysFind* handle) override {
+    return findFirstEntry(pattern, entry, namesOnly, handle);
   }
 
   bool findNext(SysFind handle, DirEntry* entry) override {

@@ -6,6 +6,10 @@
 #include <time.h>
 #include <windows.h>
 
+#include <new>
+#include <vector>
+
+#include "hvrpath.h"
 #include "sysdep.h"
 
 namespace {
@@ -23,6 +27,104 @@ void fillEntry(const WIN32_FIND_DATAA& fd, DirEntry* entry) {
   entry->writeTime = unixSeconds(fd.ftLastWriteTime);
   entry->size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
   snprintf(entry->name, sizeof entry->name, "%s", fd.cFileName);
+}
+
+// True when the last component of a path may be one of the names that reach
+// a device in any directory: NUL, CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9,
+// CONIN$ and CONOUT$, whatever their case, with any extension ("nul.txt",
+// "aux.", "nul.tar.gz") or trailing blanks ("nul "). It takes in more names
+// than the system maps (COMx for any x, say): the file type of what the name
+// opens decides.
+bool mayNameDevice(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p != '\0'; ++p)
+    if (*p == '\\' || *p == '/') base = p + 1;
+  if (base == path && base[0] != '\0' && base[1] == ':') base += 2;  // a drive
+  size_t len = strcspn(base, ".:");
+  while (len > 0 && base[len - 1] == ' ') --len;
+  static const char* const names[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* name : names)
+    if (len == strlen(name) && _strnicmp(base, name, len) == 0) return true;
+  return len == 4 && (_strnicmp(base, "COM", 3) == 0 || _strnicmp(base, "LPT", 3) == 0);
+}
+
+// True when a path that a search found as a file opens something other than
+// a disk file (a device), or names a device that cannot be opened.
+bool reachesDevice(const char* path) {
+  HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return mayNameDevice(path);
+  bool device = GetFileType(h) != FILE_TYPE_DISK;
+  CloseHandle(h);
+  return device;
+}
+
+// Errors of a search that mean that the pattern names nothing (no such entry
+// or directory, or a name the system cannot take); any other leaves the
+// directory unreadable.
+bool namesNothing(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The reads of a listing, each of which a test may make fail as a share that
+// went away would.
+HANDLE readFirst(const char* pattern, WIN32_FIND_DATAA* fd) {
+  if (hvr_listfault != nullptr && hvr_listfault(pattern, 0)) {
+    SetLastError(ERROR_UNEXP_NET_ERR);
+    return INVALID_HANDLE_VALUE;
+  }
+  return FindFirstFileA(pattern, fd);
+}
+
+bool readNext(HANDLE h, const char* pattern, unsigned long read, WIN32_FIND_DATAA* fd) {
+  if (hvr_listfault != nullptr && hvr_listfault(pattern, read)) {
+    SetLastError(ERROR_UNEXP_NET_ERR);
+    return false;
+  }
+  return FindNextFileA(h, fd) != 0;
+}
+
+// A search's entries, all read when it starts.
+struct Win32Find {
+  std::vector<DirEntry> entries;
+  size_t next = 0;
+};
+
+// Reads the whole listing of a search into find: FIND_UNREADABLE when a read
+// fails before the end, or memory runs out.
+SysFindResult readListing(const char* pattern, Win32Find* find) {
+  WIN32_FIND_DATAA fd;
+  HANDLE h = readFirst(pattern, &fd);
+  if (h == INVALID_HANDLE_VALUE)
+    return namesNothing(GetLastError()) ? FIND_MISSING : FIND_UNREADABLE;
+  bool whole;
+  try {
+    unsigned long read = 1;
+    do {
+      find->entries.emplace_back();
+      fillEntry(fd, &find->entries.back());
+    } while (readNext(h, pattern, read++, &fd));
+    whole = GetLastError() == ERROR_NO_MORE_FILES;
+  } catch (const std::bad_alloc&) {
+    whole = false;
+  }
+  FindClose(h);
+  return whole ? FIND_READ : FIND_UNREADABLE;
 }
 
 class Win32SysDep final : public SysDep {
@@ -64,13 +166,20 @@ class Win32SysDep final : public SysDep {
     return full;
   }
 
-  // The runtime's descriptors in binary mode. A disk file's reads come back
-  // short only at its end; a device or pipe that a path names gives what it
-  // has. What a directory search listed as a file is a disk file.
+  // The runtime's descriptors in binary mode. Only a disk file is read, whose
+  // reads come back short only at its end: a name that reaches a device
+  // (NUL, AUX, com1.txt) names no file, and a serial port would block. What
+  // a directory search listed as a file is a disk file, unless its name may
+  // reach a device, which the file type of the handle then tells.
   SysFile openRead(const char* path, bool listed, bool* whole) override {
+    *whole = true;
     int fd = _open(path, _O_RDONLY | _O_BINARY);
     if (fd < 0) return noFile;
-    *whole = listed || GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
+    if ((!listed || mayNameDevice(path)) &&
+        GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK) {
+      _close(fd);
+      return noFile;
+    }
     return fd;
   }
 
@@ -97,24 +206,34 @@ class Win32SysDep final : public SysDep {
   }
 
   // The search gives every field with the names: namesOnly saves nothing.
-  SysFind findFirst(const char* pattern, DirEntry* entry, bool) override {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(pattern, &fd);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
-    fillEntry(fd, entry);
-    return static_cast<SysFind>(h);
+  // A name without wildcards that the system finds as a file but that opens
+  // a device is not found: it names no file.
+  SysFindResult findFirst(const char* pattern, DirEntry* entry, bool, SysFind* handle) override {
+    *handle = nullptr;
+    auto* find = new (std::nothrow) Win32Find;
+    if (find == nullptr) return FIND_UNREADABLE;
+    SysFindResult found = readListing(pattern, find);
+    if (found == FIND_READ && !hvr_haswildcard(hvr_filebase(pattern)) &&
+        (find->entries[0].attrib & ATTR_SUBDIR) == 0 && reachesDevice(pattern))
+      found = FIND_MISSING;
+    if (found != FIND_READ) {
+      delete find;
+      return found;
+    }
+    *entry = find->entries[0];
+    find->next = 1;
+    *handle = find;
+    return FIND_READ;
   }
 
   bool findNext(SysFind handle, DirEntry* entry) override {
-    WIN32_FIND_DATAA fd;
-    if (handle == nullptr || !FindNextFileA(static_cast<HANDLE>(handle), &fd)) return false;
-    fillEntry(fd, entry);
+    auto* find = static_cast<Win32Find*>(handle);
+    if (find == nullptr || find->next >= find->entries.size()) return false;
+    *entry = find->entries[find->next++];
     return true;
   }
 
-  void findClose(SysFind handle) override {
-    if (handle != nullptr) FindClose(static_cast<HANDLE>(handle));
-  }
+  void findClose(SysFind handle) override { delete static_cast<Win32Find*>(handle); }
 
   bool dirId(const char* path, SysDirId* id) override {
     HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -7,7 +7,8 @@ import os
 from run_cases import case
 from filesets import summary
 from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, garbage, make_device,
-                    make_socket, need_sparse, need_setpriv, shrink, sparse, unreadable, vanish)
+                    make_socket, need_sparse, need_setpriv, nested_tree, shrink, sparse,
+                    unreadable, vanish)
 
 LOGO = "{LOGO}\n"
 AB = {"r1": "a\nb\n", "r2": "a\nb\n"}
@@ -46,6 +47,54 @@ def deep_pair(folder, plat):
     deep_tree(folder, "dir2", 18, "deep.txt", b"DEEP\n")
 
 
+# A path of 4096 bytes or more is opened a piece at a time, each piece cut at
+# the last separator within its first 4096 bytes (at 4095 or before in the
+# text). Texts with runs of separators before, at, after and around such a cut
+# must reach what the same text reaches without a length limit. An absolute
+# text of known length begins with the link of a process to its working folder.
+CWD = "/proc/self/cwd/"
+CUT_LAYOUTS = [  # (what, {text position where a run begins: its separators})
+    ("at the cut", {4095: 2}),
+    ("around the cut", {4092: 6}),
+    ("ending at the cut", {4093: 3}),
+    ("just after the cut", {4096: 3}),
+    ("at both cuts of a path cut twice", {4095: 2, 8192: 3}),
+]
+
+
+def runs_path(head, runs):
+    """A text that begins with head (which ends in a separator) and goes down
+    folders of "d"s, with a run of separators beginning at each position of
+    runs and single ones elsewhere; returns the text (which ends in its last
+    run) and the folder names, the top first."""
+    text, names = head, []
+    for at, count in sorted(runs.items()):
+        room = at - len(text)  # for names and single separators
+        n = (room + 200) // 201  # names of 200 characters at most
+        chars = room - (n - 1)
+        part = ["d" * (chars // n + (1 if i < chars % n else 0)) for i in range(n)]
+        names += part
+        text += "/".join(part) + "/" * count
+    return text, names
+
+
+def need_proc_cwd(plat):
+    return None if os.path.isdir(CWD) else "no %s here" % CWD
+
+
+def cut_tree(names, tail=(), files=(("f.txt", b"f\n"), ("g.txt", b"g\n"))):
+    """A setup= function: deep/<names>/<tail>/ holding files, and other/
+    holding f.txt and g.txt with other contents."""
+    def setup(folder, plat):
+        for name, content in files:
+            nested_tree(folder, ["deep"] + names + list(tail), name, content)
+        os.mkdir(os.path.join(folder, "other"))
+        for name, content in (("f.txt", b"f\n"), ("g.txt", b"G\n")):
+            with open(os.path.join(folder, "other", name), "wb") as f:
+                f.write(content)
+    return setup
+
+
 BIG = 4 * GIB + 512  # beyond what 32 bits can count
 
 
@@ -59,6 +108,24 @@ def big_pair(tail1, tail2):
 def empty_and_giant(folder, plat):
     sparse(os.path.join(folder, "giant"), 5 * GIB)
 
+
+def move_away(path, replacement=None):
+    """A midway action: the folder is renamed, and with replacement (names
+    and texts) another one is made in its place."""
+    def action(folder, plat):
+        os.rename(os.path.join(folder, path), os.path.join(folder, path + ".old"))
+        for name, text in (replacement or {}).items():
+            os.makedirs(os.path.join(folder, path), exist_ok=True)
+            with open(os.path.join(folder, path, name), "w") as f:
+                f.write(text)
+    return action
+
+
+OTHER_DIR1 = {"a.txt": "A\n", "b.txt": "B\n", "c.txt": "C\n"}
+THREE_SAME = (head("dir1/a.txt", "dir2/a.txt") + "** The files are identical.\n" +
+              head("dir1/b.txt", "dir2/b.txt") + "** The files are identical.\n" +
+              head("dir1/c.txt", "dir2/c.txt") + "** The files are identical.\n" +
+              summary(3, 0, 0))
 
 G1, G2 = garbage(1, 40000), garbage(2, 40000)
 GARBAGE = {"g1": G1, "g1c": G1, "g2": G2}
@@ -138,6 +205,40 @@ CASES = [
          stdout=head(DEEP1, DEEP2) + "\n1.1>deep\n2.1>DEEP\n"
          "** The files are significantly different (1+1 lines in 1 block)\n"),
 
+] + [
+    case("a single compare of paths with a run of separators %s (%s)" % (what, form),
+         args=["{O}Q3", text + "f.txt", text + "g.txt"], platforms=("posix",),
+         setup=cut_tree(names), skip=need_proc_cwd if head == CWD else None,
+         stdout="different: %sf.txt and %sg.txt\n" % (text, text))
+    for what, runs in CUT_LAYOUTS
+    for form, head in (("relative", "deep/"), ("absolute", CWD + "deep/"))
+    for text, names in [runs_path(head, runs)]
+] + [
+    # Before, the rest after the cut was opened from the root.
+    case("a run of separators at the cut never leads to a path from the root",
+         args=["{O}Q1", text + "proc/self/cwd/other/f.txt", "other/f.txt"],
+         platforms=("posix",), setup=cut_tree(names), skip=need_proc_cwd,
+         stderr="quibble user alert: file '%sproc/self/cwd/other/f.txt' does not exist\n"
+         % text, code=254)
+    for text, names in [runs_path("deep/", {4095: 2})]
+] + [
+    case("a walk of a first tree named with a run of separators at the cut (%s)" % form,
+         args=["{O}Q3", text + "e", "other"], platforms=("posix",),
+         setup=cut_tree(names, ["e"]), skip=need_proc_cwd if head == CWD else None,
+         stdout="identical: %se/f.txt and other/f.txt\ndifferent: %se/g.txt and other/g.txt\n"
+         % (text, text), stderr=summary(1, 1, 0))
+    for form, head in (("relative", "deep/"), ("absolute", CWD + "deep/"))
+    for text, names in [runs_path(head, {4095: 2})]
+] + [
+    case("a walk into a second tree named with a run of separators at the cut (%s)" % form,
+         args=["{O}Q3", "other", text], platforms=("posix",),
+         setup=cut_tree(names), skip=need_proc_cwd if head == CWD else None,
+         stdout="identical: other/f.txt and %sf.txt\ndifferent: other/g.txt and %sg.txt\n"
+         % (text, text), stderr=summary(1, 1, 0))
+    for form, head in (("relative", "deep/"), ("absolute", CWD + "deep/"))
+    for text, names in [runs_path(head, {4095: 2})]
+] + [
+
     # Sparse files beyond 4 GiB: positions past 32 bits (the last chunk of 254
 # bytes is chunk 16909323 and holds 20 bytes).
     case("binary files beyond 4 GiB that differ in their last byte",
@@ -200,6 +301,19 @@ CASES = [
          warn("can't open dir1/b.txt for comparison") +
          head("dir1/c.txt", "dir2/c.txt") + "** The files are identical.\n" +
          summary(2, 0, 1)),
+    # A directory's files are opened through the directory as it was when its
+    # first file was opened, whatever comes to its path after that.
+    case("a directory renamed after its first file was opened is read as it was",
+         args=["{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         midway=("stderr", 0, move_away("dir1")), timeout=20, stderr=THREE_SAME),
+    case("a directory replaced after its first file was opened is read as it was",
+         args=["{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         midway=("stderr", 0, move_away("dir1", OTHER_DIR1)), timeout=20, stderr=THREE_SAME),
+    case("a directory replaced after its first file was opened is read as it was, "
+         "for every name pattern",
+         args=["{O}Q2", "dir1/a.txt", "b.txt", "c.txt", "dir2"], files=TREE,
+         platforms=("posix",), midway=("stderr", 0, move_away("dir1", OTHER_DIR1)),
+         timeout=20, stderr=THREE_SAME),
     case("an open file that shrinks before it is read is compared as it is then",
          args=["{O}Q2", "r1", "r2"], files=AB, platforms=("posix",),
          midway=("stderr", 0, shrink("r1", 2)), timeout=20,
@@ -226,6 +340,32 @@ for style in ([], ["{O}U"]):
                       "different ({~\\d+\\+\\d+~} lines in {~\\d+~} block{~s?~})\n",
                       stderr="{~(?s:.*)~}lines were truncated -- use {O}W{~\\d+~} for complete "
                       "comparison\n\n"))
+
+# Windows: names that reach a device instead of a file, in any directory and
+# whatever their extension or trailing blanks, name no file: never read (a
+# serial port would block), missing in a walk, not there for a single compare.
+# Under Wine a file made on the host with such a name maps to the device.
+DEVICE_NAMES = ["AUX", "aux.", "aux.c", "COM1", "CON", "CONIN$", "LPT1", "NUL", "nul ",
+                "nul.tar.gz", "nul.txt"]
+DEVICE_TREE = {"%s/%s" % (top, name): top + "\n"
+               for top in ("dir1", "dir2") for name in DEVICE_NAMES + ["sub/NUL.txt"]}
+DEVICE_TREE.update({"dir1/a.txt": "a\n", "dir2/a.txt": "a\n"})
+CASES += [
+    case("names that reach a device are missing in a walk, never read",
+         args=["{O}Q1", "{O}C2", "{O}S", "dir1", "dir2"], files=DEVICE_TREE,
+         platforms=("win",), timeout=30,
+         stdout=head("dir1{S}a.txt", "dir2{S}a.txt") + "** The files are identical.\n",
+         stderr="".join(warn("can't open dir1{S}%s for comparison" % n)
+                        for n in DEVICE_NAMES + ["sub{S}NUL.txt"]) + summary(1, 0, 12)),
+] + [
+    case("a name that reaches a device does not exist for a single compare "
+         "(%d: '%s', %s)" % (i, name, "first" if first else "second"),
+         args=["{O}Q1"] + ([name, "a.txt"] if first else ["a.txt", name]),
+         files={"a.txt": "a\n", name.replace("{S}", "/"): "a\n"}, platforms=("win",),
+         timeout=20, stderr="quibble user alert: file '%s' does not exist\n" % name, code=254)
+    for i, name in enumerate(DEVICE_NAMES + ["sub{S}NUL.txt"])
+    for first in (True, False)
+]
 
 # Windows: a second path whose full form passes the platform's limit.
 LONG_B = "b/" + "y" * 240

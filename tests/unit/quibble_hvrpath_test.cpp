@@ -65,9 +65,9 @@ class TempTree : public ::testing::Test {
     std::vector<std::string> out;
     DirEntry entry;
     SysFind handle;
-    auto start = namesOnly ? hvr_findnames : hvr_findfirst;
-    for (bool more = start(pattern.c_str(), mask, &entry, &handle); more;
-         more = hvr_findnext(mask, &entry, handle))
+    bool first = namesOnly ? hvr_findnames(pattern.c_str(), mask, &entry, &handle) == FIND_READ
+                           : hvr_findfirst(pattern.c_str(), mask, &entry, &handle);
+    for (bool more = first; more; more = hvr_findnext(mask, &entry, handle))
       out.push_back(entry.name);
     hvr_findclose(handle);
     return out;

@@ -17,7 +17,8 @@ struct MemFs::Node {
   unsigned attrib = 0;
   std::string text;
   int64_t mtime = 0;
-  Node* target = nullptr;  // a link: the directory it leads to
+  Node* target = nullptr;   // a link: the directory it leads to
+  bool unlistable = false;  // its listing fails
   std::vector<std::unique_ptr<Node>> children;
 
   Node* real() { return target != nullptr ? target : this; }
@@ -175,6 +176,8 @@ void MemFs::link(const std::string& path, const std::string& target) {
   make(path, true)->target = to->real();
 }
 
+void MemFs::unlistable(const std::string& path) { make(path, true)->real()->unlistable = true; }
+
 void MemFs::cd(const std::string& path) {
   std::string root;
   std::vector<std::string> parts;
@@ -272,12 +275,13 @@ bool MemFs::mtime(const char* path, int64_t* seconds) {
 // a root has no entry. POSIX: as the platform layer does it: a name without
 // wildcards is found where it exists, "." and ".." under the name of the
 // directory they lead to.
-SysFind MemFs::findFirst(const char* pattern, DirEntry* entry, bool) {
+SysFindResult MemFs::findFirst(const char* pattern, DirEntry* entry, bool, SysFind* handle) {
+  *handle = nullptr;
   std::string text(pattern);
   size_t cut = text.size();
   while (cut > 0 && !isPathBreak(text[cut - 1])) --cut;
   std::string last = text.substr(cut);
-  if (last.empty()) return nullptr;
+  if (last.empty()) return FIND_MISSING;
   auto find = std::make_unique<MemFind>();
   auto attribOf = [this](Node* n, const std::string& name) {
     unsigned a = n->attrib | (n->real()->isDir ? unsigned{ATTR_SUBDIR} : 0u);
@@ -289,13 +293,13 @@ SysFind MemFs::findFirst(const char* pattern, DirEntry* entry, bool) {
     std::string root;
     std::vector<std::string> parts;
     Node* node;
-    if (!walk(text, &node, &parts, &root)) return nullptr;
+    if (!walk(text, &node, &parts, &root)) return FIND_MISSING;
     std::string name;
     if (!windows()) {
-      if (last.size() >= sizeof(DirEntry::name)) return nullptr;
+      if (last.size() >= sizeof(DirEntry::name)) return FIND_MISSING;
       name = last == "." || last == ".." ? (parts.empty() ? "/" : parts.back()) : last;
     } else {
-      if (parts.empty()) return nullptr;  // a root
+      if (parts.empty()) return FIND_MISSING;  // a root
       name = node->name;
     }
     find->entries.push_back(entryOf(name, attribOf(node, name), node));
@@ -306,7 +310,8 @@ SysFind MemFs::findFirst(const char* pattern, DirEntry* entry, bool) {
     std::vector<std::string> parts;
     Node* dir;
     if (!walk(dirPart.empty() ? "." : dirPart, &dir, &parts, &root) || !dir->real()->isDir)
-      return nullptr;
+      return FIND_MISSING;
+    if (dir->real()->unlistable) return FIND_UNREADABLE;
     std::vector<Node*> kids;
     for (auto& c : dir->real()->children) kids.push_back(c.get());
     std::sort(kids.begin(), kids.end(), [this](const Node* a, const Node* b) {
@@ -319,10 +324,11 @@ SysFind MemFs::findFirst(const char* pattern, DirEntry* entry, bool) {
       if (match(last.c_str(), k->name.c_str()))
         find->entries.push_back(entryOf(k->name, attribOf(k, k->name), k));
   }
-  if (find->entries.empty()) return nullptr;
+  if (find->entries.empty()) return FIND_MISSING;
   *entry = find->entries[0];
   find->next = 1;
-  return find.release();
+  *handle = find.release();
+  return FIND_READ;
 }
 
 bool MemFs::findNext(SysFind handle, DirEntry* entry) {

@@ -38,6 +38,9 @@ class MemFs final : public SysDep {
   void link(const std::string& path, const std::string& target);
   // The current directory; on Windows also the current drive.
   void cd(const std::string& path);
+  // A directory whose listing fails part way: every search of it is
+  // FIND_UNREADABLE (its entries can still be looked up one by one).
+  void unlistable(const std::string& path);
 
   // pathAlloc fails on these calls, counted from 1.
   std::set<int> failAllocs;
@@ -60,7 +63,8 @@ class MemFs final : public SysDep {
   ptrdiff_t readFile(SysFile file, void* buf, size_t size) override;
   void closeFile(SysFile file) override;
   bool mtime(const char* path, int64_t* seconds) override;
-  SysFind findFirst(const char* pattern, DirEntry* entry, bool namesOnly) override;
+  SysFindResult findFirst(const char* pattern, DirEntry* entry, bool namesOnly,
+                          SysFind* handle) override;
   bool findNext(SysFind handle, DirEntry* entry) override;
   void findClose(SysFind handle) override;
   bool dirId(const char* path, SysDirId* id) override;

@@ -193,6 +193,21 @@ TEST_P(Plan, WalkPairsEachFoundFileWithItsNamesakeAndCounts) {
   EXPECT_EQ(pairs.size(), 1u);
 }
 
+TEST_P(Plan, ADirectoryThatCannotBeListedWholeHasNoneOfItsFilesCompared) {
+  // t1: a.c sub/ (b.c c.c low/ (d.c)), sub's listing failing; t2 alike.
+  for (const char* f : {"t1/a.c", "t1/sub/b.c", "t1/sub/c.c", "t1/sub/low/d.c", "t2/a.c",
+                        "t2/sub/b.c", "t2/sub/c.c", "t2/sub/low/d.c"})
+    fs_.file(f);
+  fs_.unlistable("t1/sub");
+  pairs.clear();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(compareSpecs(plan({"t1/*.c", "t2"}, 1), recordPair), 1);
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(pairs, (Pairs{{sep("t1/a.c"), sep("t2/a.c")}}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\n** summary: 2 pairs compared -- same 0, different 1, missing 1\n");
+}
+
 TEST_P(Plan, PathsOfThePlanThatDoNotExistEndTheRun) {
   EXPECT_EXIT(compareSpecs(plan({"nodir/*.c", "dir2"}, 0), recordPair),
               ::testing::ExitedWithCode(254),
