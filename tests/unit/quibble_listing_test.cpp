@@ -45,9 +45,9 @@ bool failReads(const char* pattern, unsigned long read) {
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 Pairs pairs;
 
-int recordPair(const char* file1, const char* file2, int) {
+PairOutcome recordPair(const char* file1, const char* file2, PairOrigin) {
   pairs.emplace_back(file1, file2);
-  return 0;
+  return {PairOutcome::Kind::SAME, 0};
 }
 
 class Listing : public ::testing::Test {
