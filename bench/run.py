@@ -5,16 +5,20 @@ Generates deterministic data once (into bench/data, or --data), then runs each
 workload with its files in the page cache, alternating our program and the
 peer in rounds (one warm-up round first), and prints for each workload the
 median ratio of wall times (ours / peer) with its spread, each side's median
-wall time and its peak resident memory.
+wall time and its peak resident memory. The runs are pinned to one processor
+(the last one the script may use, or --cpu N) unless --cpu all.
 
   bench/run.py                 full run
   bench/run.py --quick         small sizes and few rounds, about a minute
   bench/run.py --only tree     workloads whose name holds the text
+  bench/run.py --cpu all       leaves the placement of the runs to the system
+  bench/run.py --wine          the Windows programs of build-win32 under Wine
 """
 
 import argparse
 import os
 import random
+import shutil
 import statistics
 import subprocess
 import sys
@@ -266,26 +270,26 @@ def drop_caches():
         f.write("3\n")
 
 
-def run_once(cmd, cold=False):
+def run_once(cmd, cold=False, env=None):
     """Wall time in seconds and exit code of one run; cold: with the page cache emptied."""
     if cold:
         drop_caches()
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+                            stderr=subprocess.DEVNULL, env=env)
     _, status, _ = os.wait4(proc.pid, 0)
     wall = time.perf_counter() - start
     return wall, os.waitstatus_to_exitcode(status)
 
 
-def peak_memory(cmd, memrun):
+def peak_memory(cmd, memrun, env=None):
     """Peak resident memory in KiB of one untimed run through the launcher, or None."""
     if not memrun:
         return None
     read_end, write_end = os.pipe()
     proc = subprocess.Popen([memrun, str(write_end)] + cmd, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            pass_fds=(write_end,))
+                            pass_fds=(write_end,), env=env)
     os.close(write_end)
     with os.fdopen(read_end) as f:
         text = f.read()
@@ -297,33 +301,86 @@ def mib(kib):
     return "%7.1f MiB" % (kib / 1024) if kib is not None else "%11s" % "-"
 
 
-def bench(name, ours, peer, rounds, memrun, cold=False):
+class Programs:
+    """Our programs, native or the Windows build under Wine, and the commands
+    that run them with POSIX-style arguments: an argument that starts with "-"
+    is an option (written with "/" on Windows), any other one a path (written
+    as Wine's drive Z: sees it)."""
+
+    def __init__(self, build, wine=None, wineprefix=None):
+        self.wine = wine
+        suffix = ".exe" if wine else ""
+        self.paths = {p: os.path.join(build, p + suffix) for p in ("quibble", "gemel")}
+        self.env = None
+        if wine:
+            # The tests run Wine in the C locale too: a process of another
+            # locale rewrites the locale settings of the prefix.
+            self.env = dict(os.environ, WINEPREFIX=wineprefix, WINEDEBUG="-all", LC_ALL="C")
+
+    def missing(self):
+        return [p for p in self.paths.values() if not os.path.isfile(p)]
+
+    def command(self, program, *args, jobs=1):
+        # jobs: the parallel jobs the row runs with; the programs run one
+        # job today, so no option asks for it yet.
+        if not self.wine:
+            return [self.paths[program]] + list(args)
+        return [self.wine, self.paths[program]] + [
+            "/" + a[1:] if a.startswith("-") else "Z:" + a.replace("/", "\\") for a in args]
+
+
+def start_wine(env):
+    """Makes the prefix of env (once) and starts its persistent Wine server, as
+    the tests do, so that no run pays for starting one."""
+    setup = os.path.join(ROOT, "tests", "wine-setup.sh")
+    subprocess.run(["sh", setup, env["WINEPREFIX"]], check=True, env=env,
+                   stdin=subprocess.DEVNULL)
+
+
+def pin(cpu):
+    """Pins this script and so every run it starts to one processor, or to
+    none for "all"; returns the text for the header."""
+    allowed = sorted(os.sched_getaffinity(0))
+    if cpu == "all":
+        return "processors: all %d the script may use (not pinned)" % len(allowed)
+    n = allowed[-1] if cpu is None else int(cpu)
+    if n not in allowed:
+        sys.exit("--cpu %s: not a processor this script may use (%s)" % (
+            cpu, ",".join(map(str, allowed))))
+    os.sched_setaffinity(0, {n})
+    return "processor: %d (pinned; --cpu all leaves the placement to the system)" % n
+
+
+def bench(name, ours, peer, rounds, memrun, cold=False, jobs=1, env=None):
+    """env: the environment of our side (Wine's settings), None for this one."""
     samples = []
     for r in range(rounds + 1):  # round 0 warms the page cache
         # Who goes first changes every round, so that neither side always
         # runs right after the other (on caches the other one warmed).
         if r % 2 == 0:
-            a = run_once(ours, cold)
+            a = run_once(ours, cold, env)
             b = run_once(peer, cold)
         else:
             b = run_once(peer, cold)
-            a = run_once(ours, cold)
+            a = run_once(ours, cold, env)
         if r > 0:
             samples.append((a, b))
     ratios = sorted(a[0] / b[0] for a, b in samples)
     row = dict(
         name=name,
+        jobs=jobs,
         ratio=statistics.median(ratios),
         low=ratios[0],
         high=ratios[-1],
         ours=statistics.median(a[0] for a, _ in samples),
         peer=statistics.median(b[0] for _, b in samples),
-        ours_mem=peak_memory(ours, memrun),
+        ours_mem=peak_memory(ours, memrun, env),
         peer_mem=peak_memory(peer, memrun),
         codes="%d/%d" % (samples[0][0][1], samples[0][1][1]),
     )
-    print("%-34s %6.2f [%5.2f-%5.2f] %8.3f s %8.3f s %s %s  %s" % (
-        row["name"], row["ratio"], row["low"], row["high"], row["ours"], row["peer"],
+    print("%-34s %4d %6.2f [%5.2f-%5.2f] %8.3f s %8.3f s %s %s  %s" % (
+        row["name"], row["jobs"], row["ratio"], row["low"], row["high"], row["ours"],
+        row["peer"],
         mib(row["ours_mem"]), mib(row["peer_mem"]), row["codes"]), flush=True)
     return row
 
@@ -333,9 +390,18 @@ def main():
     ap.add_argument("--quick", action="store_true")
     ap.add_argument("--only", help="run only workloads whose name holds this text")
     ap.add_argument("--rounds", type=int)
+    ap.add_argument("--cpu", metavar="N|all",
+                    help="pin the runs to processor N (default: the last one the script "
+                         "may use), or leave them to the system with all")
+    ap.add_argument("--wine", action="store_true",
+                    help="run the Windows programs under Wine (identical text, changed "
+                         "line and small files only)")
     ap.add_argument("--data", default=os.path.join(ROOT, "bench", "data"))
-    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--build", help="the programs' folder (default: build, with --wine "
+                                    "build-win32)")
     opts = ap.parse_args()
+    if opts.cpu not in (None, "all") and not opts.cpu.isdigit():
+        ap.error("--cpu takes a processor number or all, not %s" % opts.cpu)
 
     if opts.quick:
         sizes = dict(text=8, scale=(2, 4, 8), binary=32, tree=300, small=2000, disk=0)
@@ -345,7 +411,9 @@ def main():
         rounds = opts.rounds or 7
     # The tree from disk needs the page cache emptied before every run, which
     # only root can ask for; its 2 GiB of data are made only when it runs.
-    if not opts.only or opts.only in DISK_WORKLOAD:
+    if opts.wine:
+        sizes["disk"] = 0
+    elif not opts.only or opts.only in DISK_WORKLOAD:
         if not sizes["disk"]:
             print("skipped: %s (full runs only)" % DISK_WORKLOAD)
         elif not can_drop_caches():
@@ -353,57 +421,78 @@ def main():
             sizes["disk"] = 0
     else:
         sizes["disk"] = 0
-    quibble = os.path.join(opts.build, "quibble")
-    gemel = os.path.join(opts.build, "gemel")
-    for exe in (quibble, gemel):
-        if not os.access(exe, os.X_OK):
-            sys.exit("build the programs first: %s is missing" % exe)
+    build = opts.build or os.path.join(ROOT, "build-win32" if opts.wine else "build")
+    wine = None
+    if opts.wine:
+        wine = shutil.which("wine")
+        if not wine:
+            sys.exit("--wine needs wine (Debian's wine and wine32:i386)")
+    progs = Programs(build, wine, os.path.join(opts.data, "wineprefix"))
+    if progs.missing():
+        sys.exit("build the programs first: %s is missing" % progs.missing()[0])
 
     made = prepare(opts.data, sizes)
     memrun = build_memrun(opts.data)
+    placement = pin(opts.cpu)
+    if opts.wine:
+        # Started after the pinning, so that the server runs where the programs do.
+        start_wine(progs.env)
+    try:
+        run_workloads(opts, progs, sizes, made, memrun, rounds, placement)
+    finally:
+        if opts.wine:
+            subprocess.run(["wineserver", "-k"], env=progs.env, stdin=subprocess.DEVNULL)
+    return 0
+
+
+def run_workloads(opts, progs, sizes, made, memrun, rounds, placement):
     d = made.__getitem__
     t, b, n, s = sizes["text"], sizes["binary"], sizes["tree"], sizes["small"]
-    workloads = [
-        ("identical text vs diff", [quibble, d("same-%d.a" % t), d("same-%d.b" % t)],
-         ["diff", d("same-%d.a" % t), d("same-%d.b" % t)]),
-        ("identical text vs cmp", [quibble, d("same-%d.a" % t), d("same-%d.b" % t)],
-         ["cmp", d("same-%d.a" % t), d("same-%d.b" % t)]),
-        ("changed line / 1000 vs diff", [quibble, d("base-%d" % t), d("changed-%d" % t)],
-         ["diff", d("base-%d" % t), d("changed-%d" % t)]),
-        ("moved blocks vs diff", [quibble, d("base-%d" % t), d("moved-%d" % t)],
-         ["diff", d("base-%d" % t), d("moved-%d" % t)]),
-    ]
+    workloads = []
+
+    def work(name, program, args, peer, jobs=1, windows=False, cold=False):
+        """One row: our program with its arguments against the peer's command;
+        windows: the row runs with --wine too."""
+        if opts.wine and not windows:
+            return
+        workloads.append(dict(name=name, ours=progs.command(program, *args, jobs=jobs),
+                              peer=peer, jobs=jobs, cold=cold))
+
+    same = [d("same-%d.a" % t), d("same-%d.b" % t)]
+    changed = [d("base-%d" % t), d("changed-%d" % t)]
+    work("identical text vs diff", "quibble", same, ["diff"] + same, windows=True)
+    work("identical text vs cmp", "quibble", same, ["cmp"] + same, windows=True)
+    work("changed line / 1000 vs diff", "quibble", changed, ["diff"] + changed, windows=True)
+    moved = [d("base-%d" % t), d("moved-%d" % t)]
+    work("moved blocks vs diff", "quibble", moved, ["diff"] + moved)
     for mb in sizes["scale"]:
-        workloads.append(("changed line %d MB vs diff" % mb,
-                          [quibble, d("base-%d" % mb), d("changed-%d" % mb)],
-                          ["diff", d("base-%d" % mb), d("changed-%d" % mb)]))
-    workloads += [
-        ("quibble -R %d MB vs cmp" % b, [quibble, "-R", d("bin-%d.a" % b), d("bin-%d.b" % b)],
-         ["cmp", d("bin-%d.a" % b), d("bin-%d.b" % b)]),
-        ("gemel %d MB pair vs cmp" % b, [gemel, d("bin-%d.a" % b), d("bin-%d.b" % b)],
-         ["cmp", d("bin-%d.a" % b), d("bin-%d.b" % b)]),
-        ("gemel tree of %d vs diff -rq" % n, [gemel, d("tree-%d.a" % n), d("tree-%d.b" % n)],
-         ["diff", "-rq", d("tree-%d.a" % n), d("tree-%d.b" % n)]),
-        ("gemel %d small vs diff -rq" % s,
-         [gemel, d("small-%d.a" % s), d("small-%d.b" % s)],
-         ["diff", "-rq", d("small-%d.a" % s), d("small-%d.b" % s)]),
-        ("quibble -S %d small vs diff -rq" % s,
-         [quibble, "-S", "-Q3", "-1", d("small-%d.a" % s), d("small-%d.b" % s)],
-         ["diff", "-rq", d("small-%d.a" % s), d("small-%d.b" % s)]),
-    ]
-    cold = set()
+        pair = [d("base-%d" % mb), d("changed-%d" % mb)]
+        work("changed line %d MB vs diff" % mb, "quibble", pair, ["diff"] + pair)
+    binary = [d("bin-%d.a" % b), d("bin-%d.b" % b)]
+    work("quibble -R %d MB vs cmp" % b, "quibble", ["-R"] + binary, ["cmp"] + binary)
+    work("gemel %d MB pair vs cmp" % b, "gemel", binary, ["cmp"] + binary)
+    tree = [d("tree-%d.a" % n), d("tree-%d.b" % n)]
+    work("gemel tree of %d vs diff -rq" % n, "gemel", tree, ["diff", "-rq"] + tree)
+    small = [d("small-%d.a" % s), d("small-%d.b" % s)]
+    work("gemel %d small vs diff -rq" % s, "gemel", small, ["diff", "-rq"] + small,
+         windows=True)
+    work("quibble -S %d small vs diff -rq" % s, "quibble", ["-S", "-Q3", "-1"] + small,
+         ["diff", "-rq"] + small, windows=True)
     if sizes["disk"]:
         g = sizes["disk"]
-        workloads.append((DISK_WORKLOAD, [gemel, d("disk-%d.a" % g), d("disk-%d.b" % g)],
-                          ["diff", "-rq", d("disk-%d.a" % g), d("disk-%d.b" % g)]))
-        cold.add(DISK_WORKLOAD)
-    print("%-34s %6s %13s %10s %10s %11s %11s  %s" % (
-        "workload", "ratio", "[spread]", "ours", "peer", "ours mem", "peer mem", "exit"))
-    for name, ours, peer in workloads:
-        if opts.only and opts.only not in name:
+        disk = [d("disk-%d.a" % g), d("disk-%d.b" % g)]
+        work(DISK_WORKLOAD, "gemel", disk, ["diff", "-rq"] + disk, cold=True)
+
+    print(placement)
+    if opts.wine:
+        print("ours: %s under Wine; peers: native" % ", ".join(progs.paths.values()))
+    print("%-34s %4s %6s %13s %10s %10s %11s %11s  %s" % (
+        "workload", "jobs", "ratio", "[spread]", "ours", "peer", "ours mem", "peer mem",
+        "exit"), flush=True)
+    for w in workloads:
+        if opts.only and opts.only not in w["name"]:
             continue
-        bench(name, ours, peer, rounds, memrun, name in cold)
-    return 0
+        bench(w["name"], w["ours"], w["peer"], rounds, memrun, w["cold"], w["jobs"], progs.env)
 
 
 if __name__ == "__main__":
