@@ -27,6 +27,7 @@ bool fill(LookAhead* buffer) {
     }
   }
   if (got == 0) return false;
+  in->base += static_cast<int64_t>(in->end);
   in->pos = 0;
   in->end = got;
   return true;
@@ -47,14 +48,18 @@ size_t readChunk(LookAhead* buffer, unsigned char* dest) {
   return got;
 }
 
-// Reads one text line: stores its first bytes up to the width and returns the
+// Reads one text line into the record: stores its first bytes up to the
+// width, where it begins and whether a line feed ends it, and returns the
 // length of the whole line without its line feed, or -1 at the end of the file.
-int64_t readText(LookAhead* buffer, unsigned char* dest) {
+int64_t readText(LookAhead* buffer, LineRecord* r) {
   ReadBlock* in = &buffer->input;
+  unsigned char* dest = r->text;
   size_t width = static_cast<size_t>(buffer->settings->width);
   size_t stored = 0;
   int64_t total = 0;
   if (in->pos == in->end && !fill(buffer)) return -1;
+  r->offset = in->base + static_cast<int64_t>(in->pos);
+  r->noNewline = false;
   for (;;) {
     const unsigned char* p = in->data + in->pos;
     size_t avail = in->end - in->pos;
@@ -72,8 +77,12 @@ int64_t readText(LookAhead* buffer, unsigned char* dest) {
       ++in->pos;
       break;
     }
-    if (!fill(buffer)) break;
+    if (!fill(buffer)) {
+      r->noNewline = true;
+      break;
+    }
   }
+  r->length = total;
   return total;
 }
 
@@ -219,6 +228,7 @@ void resetReader(LookAhead* buffer) {
   ReadBlock* in = &buffer->input;
   in->pos = 0;
   in->end = 0;
+  in->base = 0;
   in->eof = buffer->file == noFile;
 }
 
@@ -228,7 +238,11 @@ LineRead readLine(LookAhead* buffer) {
   LineRecord* r = buffer->slots[buffer->used];
   const EngineSettings& settings = *buffer->settings;
   if (settings.binary) {
+    if (buffer->input.pos == buffer->input.end) fill(buffer);
+    r->offset = buffer->input.base + static_cast<int64_t>(buffer->input.pos);
+    r->noNewline = false;
     size_t n = readChunk(buffer, r->text);
+    r->length = static_cast<int64_t>(n);
     if (n == 0) {
       buffer->atEof = 1;
       return result;
@@ -237,7 +251,7 @@ LineRead readLine(LookAhead* buffer) {
     r->textLen = static_cast<int>(n);
   } else {
     for (;;) {
-      int64_t total = readText(buffer, r->text);
+      int64_t total = readText(buffer, r);
       if (total < 0) {
         buffer->atEof = 1;
         return result;

@@ -9,6 +9,8 @@
 #include "options.h"
 #include "quibble_file.h"
 #include "swenvs.h"
+#include "sysdep.h"
+#include "unified.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ EngineSettings engineSettings(const OptionSet& o) {
   s.stopAfter = o.stopAfter;
   s.quiet = o.quiet;
   s.complain = o.complain;
+  s.unified = o.unified;
+  s.color = o.color == 1 || (o.color == 2 && hvr_sys->colorTerminal(stdout));
   static_assert(sizeof s.lineNumSep == sizeof o.lineNumSep);
   static_assert(sizeof s.lineNumFmtC == sizeof o.lineNumFmtC);
   memcpy(s.lineNumSep, o.lineNumSep, sizeof s.lineNumSep);
@@ -72,7 +76,8 @@ void allocateBuffers(Engine* engine, const EngineSettings& settings) {
     ++engine->b.capacity;
   }
   clearSync(&engine->sync);
-  engine->skipEqual = true;
+  // The unified report takes its context from every line that goes by.
+  engine->skipEqual = settings.unified < 0;
   engine->longestCut = 0;
 }
 
@@ -116,12 +121,19 @@ int quibbleMain(int argc, char** argv) {
   // The windows hold a read block of each file: static, not on the stack.
   static Engine engine;
   allocateBuffers(&engine, engineSettings(op));
+  static UnifiedReport* unified = nullptr;
+  if (engine.settings.unified >= 0) {
+    unified = new UnifiedReport(engine);
+    engine.unified = unified;
+  }
 
   int differed = compareSpecs(plan, [](const char* file1, const char* file2, PairOrigin origin) {
     return compareFiles(engine, file1, file2, origin);
   });
   int code = differed ? op.exitIfDiff : op.exitIfSame;
   reportTruncation(engine.settings, engine.longestCut);
+  engine.unified = nullptr;
+  delete unified;
   freeBuffers(&engine);
   freeFileSpecs(specs);
   return hvr_finish(code);  // or a failure, when the report was lost

@@ -77,6 +77,9 @@ void copyLineRecord(const LookAhead* window, LineRecord* dest, const LineRecord*
   dest->lineNum = src->lineNum;
   dest->keyLen = src->keyLen;
   dest->textLen = src->textLen;
+  dest->offset = src->offset;
+  dest->length = src->length;
+  dest->noNewline = src->noNewline;
   aim(dest, *window->layout);
   // Only the bytes in use: the text (with its terminator in text mode) and a separate key.
   size_t extra = window->settings->binary ? 0 : 1;

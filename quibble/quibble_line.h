@@ -26,6 +26,8 @@ struct EngineSettings {
   int stopAfter = 0;                   // a pair stops after this many blocks; 0: never
   int quiet = 0;                       // quietness level, 0..3
   int complain = 0;                    // bit 1 unmatched spec, bit 2 missing counterpart
+  int unified = -1;                    // context lines of the unified report; -1: no unified report
+  bool color = false;                  // the report's lines are coloured
   char lineNumSep[7] = ">";            // between line number and line (traditional style)
   char lineNumFmtC[12] = "%c.%0lu%s";  // line-number prefix: the default of lineNumberFormat
 
@@ -54,16 +56,20 @@ struct LineRecord {
   uint32_t lineNum;     // number of the line (or chunk) in its file, from 1
   int keyLen;           // key bytes that take part in comparisons
   int textLen;          // text bytes
+  int64_t offset;       // where the line (or chunk) begins in its file
+  int64_t length;       // its bytes in the file, whole: untrimmed, uncut, without the line feed
+  bool noNewline;       // a last line that the file ends without a line feed
 };
 
 // What has been read from a window's file but not yet taken into lines.
 struct ReadBlock {
   static constexpr size_t size = 64 * 1024;
   unsigned char data[size];
-  size_t pos;  // next byte to take
-  size_t end;  // bytes held
-  bool eof;    // the file has given everything
-  bool whole;  // a read that comes back short ends the file (a regular file)
+  size_t pos;    // next byte to take
+  size_t end;    // bytes held
+  int64_t base;  // where data[0] lies in the file
+  bool eof;      // the file has given everything
+  bool whole;    // a read that comes back short ends the file (a regular file)
 };
 
 // The window of one file of the pair: lines read but not yet settled.
@@ -89,6 +95,8 @@ struct Resync {
   int matches;  // 0 when there is no candidate
 };
 
+class UnifiedReport;
+
 // The compare engine of the run: the two windows of the pair, the candidate
 // between them, and what the run keeps from pair to pair.
 struct Engine {
@@ -98,7 +106,8 @@ struct Engine {
   LookAhead b;              // file 2's window
   Resync sync;              // the candidate of the current pair
   bool skipEqual;           // off: every line goes through readLine (the tests' reference path)
-  int64_t longestCut;       // the most characters cut from one line in the run so far
+  UnifiedReport* unified = nullptr;  // the unified report that every settled line goes to, if any
+  int64_t longestCut;                // the most characters cut from one line in the run so far
 };
 
 // True when the two keys are equal byte for byte (lengths first, so most
