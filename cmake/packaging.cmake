@@ -100,11 +100,31 @@ else()
        "License: Expat\n"
        "${license_body}")
 
+  # The bash completion of each program, written by a tool that reads the
+  # programs' own option tables, so that it offers what they take.
+  add_executable(bash_completion ${PACKAGE_FILES}/completion.cpp)
+  target_link_libraries(bash_completion PRIVATE quibblecore gemelcore)
+  target_compile_options(bash_completion PRIVATE ${PROJECT_WARNINGS})
+  set(COMPLETIONS)
+  foreach(program ${PROGRAMS})
+    set(out ${CMAKE_BINARY_DIR}/completions/${program})
+    add_custom_command(OUTPUT ${out}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/completions
+                       COMMAND bash_completion ${program} > ${out}
+                       DEPENDS bash_completion VERBATIM)
+    list(APPEND COMPLETIONS ${out})
+  endforeach()
+  add_custom_target(completions ALL DEPENDS ${COMPLETIONS})
+
   install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   foreach(program ${PROGRAMS})
     install(FILES ${CMAKE_BINARY_DIR}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endforeach()
-  install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/copyright
+  install(FILES ${COMPLETIONS}
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+  # The README for users (the programs, their options, examples, exit
+  # codes); the one of the source tree is for developers.
+  install(FILES ${PACKAGE_FILES}/README ${CMAKE_BINARY_DIR}/copyright
                 ${CMAKE_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR DEB)

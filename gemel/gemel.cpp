@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bdtimer.h"
+#include "cmdline.h"
 #include "fileclas.h"
 #include "numfmt.h"
 #include "pairverify.h"
@@ -55,12 +56,21 @@ void UsageText() {
   Lines(kUsageTail);
 }
 
-// The answer to --help: the usage text without its key prompt.
+// The answer to --help: the usage text without its key prompt, then the
+// long options; a POSIX user also learns where bugs are reported.
 int Help() {
   Banner();
   UsageText();
+  for (const std::string& line : LongOptionLines(plat::Sys().Form().Sep == '/')) Out(line + "\n");
   std::fflush(stdout);
   return kExitAnswered;
+}
+
+// An error in the options: the message and the hint on standard error.
+int OptionError(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n%s\n", message.c_str(), kTryHelp);
+  return kExitFailed;
 }
 
 int Version() {
@@ -122,26 +132,22 @@ void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
   plat::Sys().MessageBeep(kBeepOk);
 }
 
-}  // namespace
-
-bool EjectMedia(const std::string& path, bool eject) { return plat::Sys().EjectMedia(path, eject); }
-
-int GemelMain(const std::vector<std::string>& args) {
-  // Whole arguments only, wherever they stand; the first one counts.
-  for (const std::string& arg : args) {
-    if (arg == "--help") return Help();
-    if (arg == "--version") return Version();
-  }
+int Run(const std::vector<std::string>& args) {
+  const TCommandLine command = ScanCommandLine(args);
+  if (command.Want == TWant::Help) return Help();
+  if (command.Want == TWant::Version) return Version();
+  if (command.Want == TWant::Error) return OptionError(command.Error);
+  const std::vector<std::string>& words = command.Words;  // the paths, perhaps in pieces
   Banner();
-  if (args.size() < 2) return Usage();
-  if (args.size() == 2) {
-    Path1 = OemArgument(args[0]);
-    Path2 = OemArgument(args[1]);
+  if (words.size() < 2) return Usage();
+  if (words.size() == 2) {
+    Path1 = OemArgument(words[0]);
+    Path2 = OemArgument(words[1]);
   } else {
     // A path with blanks given without quotes arrives as several words.
     size_t next = 0;
-    Path1 = RebuildPath(args, 0, next);
-    Path2 = Path1.empty() ? std::string() : RebuildPath(args, next, next);
+    Path1 = RebuildPath(words, 0, next);
+    Path2 = Path1.empty() ? std::string() : RebuildPath(words, next, next);
   }
 
   std::vector<std::string> fileList;
@@ -149,10 +155,10 @@ int GemelMain(const std::vector<std::string>& args) {
 
   const plat::TPathForm& form = plat::Sys().Form();
   if (plat::Sys().DirectoryExists(Path1)) {
-    if (Path1.back() != form.Sep) Path1 += form.Sep;
+    if (!form.IsSep(Path1.back())) Path1 += form.Sep;
     // An empty second path stands for the current directory.
     if (Path2.empty()) Path2 = ".";
-    if (Path2.back() != form.Sep) Path2 += form.Sep;
+    if (!form.IsSep(Path2.back())) Path2 += form.Sep;
     Path1 += form.AllMask;
     Path2 += form.AllMask;
   } else if (!plat::Sys().FileExists(Path1) && !HasWildcardName(Path1)) {
@@ -161,7 +167,7 @@ int GemelMain(const std::vector<std::string>& args) {
   }
   Dir2 = DirPart(Path2);
   PathDepth = 0;
-  for (char c : Path1) PathDepth += c == form.Sep;
+  for (char c : Path1) PathDepth += form.IsSep(c);
 
   ListTree(Path1, fileList, ShowBrowsing);
 
@@ -208,3 +214,18 @@ int GemelMain(const std::vector<std::string>& args) {
   std::fflush(stdout);
   return kExitIdentical;
 }
+
+}  // namespace
+
+bool EjectMedia(const std::string& path, bool eject) { return plat::Sys().EjectMedia(path, eject); }
+
+int EndOfOutput(int code) {
+  // A write that failed (a full disk, a reader that went away) leaves the
+  // stream's error mark set; the final flush writes what is still held.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+  std::fputs("gemel: can't write standard output\n", stderr);
+  std::fflush(stderr);
+  return kExitFailed;
+}
+
+int GemelMain(const std::vector<std::string>& args) { return EndOfOutput(Run(args)); }

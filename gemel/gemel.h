@@ -14,5 +14,11 @@ inline constexpr int kExitAnswered = 0;  // --help or --version was answered
 // returns the exit code.
 int GemelMain(const std::vector<std::string>& args);
 
+// The exit code of a run that would end with code, once standard output is
+// flushed: when anything written to it was lost, the run says so on
+// standard error and fails, whatever it found, so that a lost report never
+// looks like a finished verification.
+int EndOfOutput(int code);
+
 // Asks the drive of path to eject its medium; true when it accepted.
 bool EjectMedia(const std::string& path, bool eject);

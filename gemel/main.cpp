@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     return GemelMain(args);
   } catch (const std::exception& e) {
     // The one error raised on purpose: console input that cannot be read.
-    std::fflush(stdout);
+    const int code = EndOfOutput(kExitFailed);
     std::fprintf(stderr, "%s\n", e.what());
-    return kExitFailed;
+    return code;
   }
 }

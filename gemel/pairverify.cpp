@@ -102,7 +102,13 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
   const int64_t size1 = file1.Size();
   const int64_t size2 = file2.Size();
   if (size1 != size2) {
-    Out("File size mismatch: " + SizeText(size1) + " <> " + SizeText(size2) + "\n");
+    std::string text1 = SizeText(size1), text2 = SizeText(size2);
+    // Sizes that round to the same text are told apart in bytes.
+    if (text1 == text2) {
+      text1 = FormatNumber(static_cast<double>(size1), 0, true) + " B";
+      text2 = FormatNumber(static_cast<double>(size2), 0, true) + " B";
+    }
+    Out("File size mismatch: " + text1 + " <> " + text2 + "\n");
     return false;
   }
   const int64_t size = size1;

@@ -11,22 +11,27 @@
 
 namespace plat {
 
-// How a platform writes paths: the separator that gemel appends and counts,
+// How a platform writes paths: the separator that gemel appends, another
+// character that the system takes as a separator as well (0 for none),
 // whether ":" also ends a directory part (a drive letter), the mask that
 // lists every entry of a directory, and lines 6 to 9 of the usage screen (how
 // the two paths are written, with an example in these forms).
 struct TPathForm {
   char Sep;
+  char OtherSep;
   bool ColonEndsDir;
   const char* AllMask;
   const char* UsagePaths[4];
 
+  // True when c separates the names of a path.
+  bool IsSep(char c) const { return c == Sep || (OtherSep != 0 && c == OtherSep); }
   // True when c ends the directory part of a path.
-  bool IsDirDelim(char c) const { return c == Sep || (ColonEndsDir && c == ':'); }
+  bool IsDirDelim(char c) const { return IsSep(c) || (ColonEndsDir && c == ':'); }
 };
 
 inline constexpr TPathForm kWindowsForm = {
     '\\',
+    '/',
     true,
     "*.*",
     {
@@ -39,6 +44,7 @@ inline constexpr TPathForm kWindowsForm = {
 
 inline constexpr TPathForm kPosixForm = {
     '/',
+    0,
     false,
     "*",
     {

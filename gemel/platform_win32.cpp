@@ -27,8 +27,30 @@ std::string LocaleText(LCTYPE type, const char* fallback) {
 
 HANDLE AsHandle(int32_t h) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(h)); }
 
+// How a path stands to the platform's limit and its devices, told from the
+// path's full form before any call that would reach what it names.
+enum class TReach {
+  File,     // a path of the file system, within the limit
+  TooLong,  // at or beyond the limit as written or in its full form (a
+            // relative path that is short as written can still lie beyond it)
+  Device,   // a device of the system: NUL, CON, AUX, COM1, LPT1, CONIN$ and
+            // the other reserved names, in any directory and with any
+            // extension (nul.txt), and \\.\ names without a directory
+};
+
+TReach ReachOf(const std::string& path) {
+  if (path.size() >= MAX_PATH) return TReach::TooLong;
+  char full[MAX_PATH];
+  const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full) return TReach::TooLong;
+  // The system gives a reserved name the full form \\.\NAME.
+  const bool device = n > 4 && std::strncmp(full, "\\\\.\\", 4) == 0 &&
+                      std::memchr(full + 4, '\\', n - 4) == nullptr;
+  return device ? TReach::Device : TReach::File;
+}
+
 // Paths at or beyond the platform's limit are refused before any call.
-bool TooLong(const std::string& path) { return path.size() >= MAX_PATH; }
+bool TooLong(const std::string& path) { return ReachOf(path) == TReach::TooLong; }
 
 }  // namespace
 
@@ -105,7 +127,8 @@ std::string TNativePlatform::LongTimeNow() {
 }
 
 bool TNativePlatform::FileExists(const std::string& path) {
-  if (path.empty() || TooLong(path)) return false;
+  // A name that reaches a device names no file.
+  if (path.empty() || ReachOf(path) != TReach::File) return false;
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -119,11 +142,7 @@ bool TNativePlatform::DirectoryExists(const std::string& path) {
 ListResult TNativePlatform::ListEntries(const std::string& dir, const std::string& mask,
                                         std::vector<DirItem>& out) {
   std::string pattern = dir + mask;
-  // The limit holds for the full form too: a relative pattern that is short
-  // as written can still lie beyond it.
-  char probe;
-  DWORD full = GetFullPathNameA(pattern.c_str(), 1, &probe, nullptr);
-  if (TooLong(pattern) || full == 0 || full > MAX_PATH) return ListResult::Unreadable;
+  if (TooLong(pattern)) return ListResult::Unreadable;
   WIN32_FIND_DATAA fd;
   HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
   if (h == INVALID_HANDLE_VALUE) {
@@ -148,7 +167,7 @@ ListResult TNativePlatform::ListEntries(const std::string& dir, const std::strin
 
 bool TNativePlatform::IdentifyDir(const std::string& path, DirIdentity& id) {
   std::string p = path.empty() ? "." : path;
-  if (TooLong(p)) return false;
+  if (ReachOf(p) != TReach::File) return false;
   HANDLE h = CreateFileA(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -164,8 +183,14 @@ bool TNativePlatform::IdentifyDir(const std::string& path, DirIdentity& id) {
 std::string TNativePlatform::FullPath(const std::string& path) {
   char buf[MAX_PATH];
   DWORD n = path.empty() ? 0 : GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
-  if (n == 0 || n >= sizeof buf) return path;
-  return std::string(buf, n);
+  if (n > 0 && n < sizeof buf) return std::string(buf, n);
+  // Beyond the limit the system gives no full form: the path as written, in
+  // the separators that the full form has.
+  std::string out = path;
+  for (char& c : out) {
+    if (c == '/') c = '\\';
+  }
+  return out;
 }
 
 std::string TNativePlatform::NetworkForm(const std::string& fullPath) {
@@ -190,9 +215,17 @@ bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_
   static const DWORD access[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE, 0};
   static const DWORD share[] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE};
-  if (TooLong(name)) {
-    error = ERROR_FILENAME_EXCED_RANGE;
-    return false;
+  switch (ReachOf(name)) {
+    case TReach::TooLong:
+      error = ERROR_FILENAME_EXCED_RANGE;
+      return false;
+    case TReach::Device:
+      // Never opened: a device is no file, and the open of some (a serial
+      // port) can wait.
+      error = ERROR_FILE_NOT_FOUND;
+      return false;
+    case TReach::File:
+      break;
   }
   unsigned sh = (static_cast<unsigned>(mode) & 0xF0) >> 4;
   // Files are read from start to end: the system reads further ahead.
@@ -200,6 +233,13 @@ bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_
                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     error = static_cast<int32_t>(GetLastError());
+    return false;
+  }
+  // Whatever else a path reaches (a pipe, a console, a device by another
+  // name) is closed unread.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    error = ERROR_FILE_NOT_FOUND;
     return false;
   }
   handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(h));

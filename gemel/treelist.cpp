@@ -121,10 +121,10 @@ void AssignPartnerName(const std::string& entry, std::string& partner) {
   }
   size_t rest = 0;
   if (PathDepth > 0) {
-    const char sep = plat::Sys().Form().Sep;
+    const plat::TPathForm& form = plat::Sys().Form();
     int32_t seen = 0;
     for (size_t i = 0; i < entry.size(); ++i) {
-      if (entry[i] == sep && ++seen == PathDepth) {
+      if (form.IsSep(entry[i]) && ++seen == PathDepth) {
         rest = i + 1;
         break;
       }

@@ -5,7 +5,10 @@
 // so the three cannot tell different stories.
 #pragma once
 
+#include <cstddef>
 #include <span>
+
+#include "optscan.h"
 
 // How an option is written and what it does.
 enum class OptionKind {
@@ -22,8 +25,16 @@ enum class OptionKind {
   DEBUG,       // /D, /D- or /Dfile: the rest of the token
   RETIRED,     // /T: a warning and nothing else
   RESET,       // /Z: every option back to its default
-  USAGE,       // /?: the usage text, which ends the run
+  USAGE,       // /?: the usage text, which ends the run; as --help the long options too
+  BRIEF,       // --brief: quietness level 3, the one-line verdicts
+  VERSION,     // --version: the version text, which ends the run
+  UNBUILT,     // a long name that is taken but not built yet: an unknown option
 };
+
+// Whether a long option takes a value after "=" (or, when it is required,
+// as the next argument).
+enum class LongValue { NONE, REQUIRED, OPTIONAL };
+LongValue longValueOf(OptionKind kind);
 
 // A field that an option sets, and the number it reads into it.
 struct OptionValue {
@@ -43,6 +54,13 @@ struct OptionRow {
   // fields is filled with their values (the defaults, when it is printed).
   // Null for an option the text does not show.
   const char* usage = nullptr;
+  // The long name, without its "--"; null for an option without one.
+  const char* longName = nullptr;
+  // The --help line of the long name: its value as it is written ("=N",
+  // "[=FILE]"; empty for none) and a one-line meaning. Null meaning: the
+  // line is left out (a name not built yet).
+  const char* longValue = "";
+  const char* meaning = nullptr;
 };
 
 // Every row, in the order of the usage text.
@@ -50,3 +68,25 @@ std::span<const OptionRow> optionRows();
 
 // The row of an option character, upper case; null when it is no option.
 const OptionRow* findOption(int c);
+
+// The row of a long name, or of a prefix of exactly one long name (a whole
+// name wins over the longer ones that it begins). Every long name is judged,
+// the names not built yet too, so that a prefix keeps its meaning as they
+// are built. Null with ambiguous set when the prefix begins several names,
+// null alone when it begins none.
+const OptionRow* findLongOption(const char* name, size_t length, bool* ambiguous);
+
+// The usage text, with the defaults (it resets every option).
+void showUsage();
+
+// The answer to --help: the usage text, then a line for each long option
+// and for "--"; on POSIX also where bugs are reported.
+void showHelp();
+
+// The version text: the name and version, then the licence.
+void showVersion();
+
+// The end of a run that the usage or version text answered: closes the debug
+// log and returns the exit code. An answer to --help or --version that did
+// not reach standard output ends with the failure "can't write standard output".
+int endAfterText(TokenUse ending);

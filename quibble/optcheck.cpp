@@ -1,4 +1,6 @@
 // Option checks and the settings report.
+#include "optcheck.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

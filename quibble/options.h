@@ -1,9 +1,7 @@
-// The option record and the scanner state beside it, and the operations of
-// the option modules (the table and the usage text, scanning, checks and
-// report).
+// The option record and the scanner state beside it, and their defaults.
+// The option modules have a header each: optable.h (the table and the texts
+// printed from it), optscan.h (scanning) and optcheck.h (checks and report).
 #pragma once
-
-#include <cstdint>
 
 struct OptionSet {
   int binary;              // /R: files are read as fixed-size binary chunks
@@ -43,49 +41,3 @@ extern int lineNumZero;   // /F value was written with a leading 0
 
 // Puts every option and the scanner state back to its default.
 void setDefaultOptions();
-
-// Where a token of the command line or the environment sends the run.
-enum class TokenUse {
-  FILE_SPEC,  // no option token: the caller takes it as a file name
-  OPTIONS,    // its options were applied
-  USAGE,      // /? showed the usage text: the run ends, with EXIT_USAGE
-  ANSWER,     // --help or --version was answered: the run ends, with EXIT_ANSWERED
-};
-
-inline bool endsRun(TokenUse use) { return use == TokenUse::USAGE || use == TokenUse::ANSWER; }
-
-// Where a token comes from; its messages name the source.
-enum class OptionSource { COMMAND_LINE, ENVIRONMENT };
-
-// Applies the options of one token, left to right, up to a /? that ends the
-// run. An error in the token ends the process.
-TokenUse scanOptionToken(const char* token, OptionSource source);
-
-// Applies the tokens of the option environment variable, left to right, up
-// to one that ends the run; returns OPTIONS or that ending.
-TokenUse scanEnvironment();
-
-// The end of a run that the usage or version text answered: closes the debug
-// log and returns the exit code. An answer to --help or --version that did
-// not reach standard output ends with the failure "can't write standard output".
-int endAfterText(TokenUse ending);
-
-// Reads the number of a /N escape at text as the standard conversion of an
-// unsigned long with base 0 does: white space and a sign may lead; "0x" or
-// "0X" begins a hexadecimal number when a hexadecimal digit follows, another
-// leading "0" an octal one, else it is decimal; a value beyond 32 bits is
-// the largest 32-bit value. Returns the end of the number, or text itself
-// when no number stands there.
-const char* scanEscapeValue(const char* text, uint32_t* value);
-
-// Settles conflicts, makes implied settings, builds the line-number format.
-void checkOptions();
-
-// The settings report into the debug log.
-void reportOptions();
-
-// The usage text, with the defaults (it resets every option).
-void showUsage();
-
-// The version text: the name and version, then the licence.
-void showVersion();

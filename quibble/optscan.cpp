@@ -1,8 +1,11 @@
 // Option scanning: one token of the command line or of the environment,
 // by the grammar of its options' rows in the option table.
+#include "optscan.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "optable.h"
 #include "options.h"
@@ -97,7 +100,9 @@ void applyOption(Token& t, const OptionRow& row) {
   switch (row.kind) {
     case K::HEADING:
     case K::SEPARATOR:
-    case K::USAGE:  // the caller's: it ends the scan
+    case K::USAGE:    // the caller's: it ends the scan
+    case K::VERSION:  // likewise
+    case K::UNBUILT:  // never found: an unknown option
       break;
     case K::EXIT_CODE:
       op.exitIfDiff = row.letter == '1';
@@ -139,7 +144,81 @@ void applyOption(Token& t, const OptionRow& row) {
     case K::RESET:
       setDefaultOptions();
       break;
+    case K::BRIEF:
+      op.quiet = 3;
+      hvr_setquiet(op.quiet);
+      break;
   }
+}
+
+// The name of the value that a long option's text had left over after its
+// letter's grammar read it: /L's after a comma is the resync count.
+std::string leftOverName(const OptionRow& row, const char* value, const char* rest) {
+  if (row.kind == K::LOOKAHEAD && memchr(value, ',', static_cast<size_t>(rest - value)))
+    return row.comma.name;
+  return row.value.name != nullptr ? row.value.name : std::string(1, row.letter);
+}
+
+// Applies a long option as its letter, followed by value (null for none) as
+// the letter's grammar reads it; the whole value must be read. Messages
+// quote shown.
+void applyLong(const OptionRow& row, const char* value, const char* shown, const char* source) {
+  std::string letterAndValue = std::string(1, row.letter) + (value ? value : "");
+  const char* text = letterAndValue.c_str();
+  Token t = {shown, source, text};
+  // A level is a number, or "Q" as in /QQ; only a bare /Q switches levels.
+  if (row.kind == K::QUIET && value != nullptr && upper(value[0]) != 'Q') {
+    readValue(t, row.value);
+    hvr_setquiet(*row.value.field);
+  } else {
+    applyOption(t, row);
+  }
+  if (t.cursor[1] != '\0')
+    hvr_failure(KIND_USER, EXIT_USERERROR,
+                "%c%s option: bad chars or no value\n%*c(found in '%s' in %s)", hvr_sys->optChar(),
+                leftOverName(row, text + 1, t.cursor + 1).c_str(),
+                static_cast<int>(strlen(hvr_progname())) + 13, ' ', shown, source);
+}
+
+// A long option: "--name" or "--name=value", with next as the value where
+// one is required and not given with "=".
+TokenUse scanLongOption(const char* text, const char* source, const char* next) {
+  const char* name = text + 2;
+  const char* equals = strchr(name, '=');
+  size_t length = equals ? static_cast<size_t>(equals - name) : strlen(name);
+  bool ambiguous = false;
+  const OptionRow* row = findLongOption(name, length, &ambiguous);
+  if (ambiguous)
+    hvr_failure(KIND_USER, EXIT_USERERROR, "option '%s' is ambiguous in %s", text, source);
+  if (row == nullptr || row->kind == K::UNBUILT)
+    hvr_failure(KIND_USER, EXIT_USERERROR, "unknown option '%s' in %s", text, source);
+  const LongValue form = longValueOf(row->kind);
+  if (form == LongValue::NONE && equals != nullptr)
+    hvr_failure(KIND_USER, EXIT_USERERROR, "option '--%s' takes no value in %s", row->longName,
+                source);
+  if (row->kind == K::USAGE) {
+    showHelp();
+    return TokenUse::ANSWER;
+  }
+  if (row->kind == K::VERSION) {
+    showVersion();
+    return TokenUse::ANSWER;
+  }
+  if (equals != nullptr) {
+    applyLong(*row, equals + 1, text, source);
+    return TokenUse::OPTIONS;
+  }
+  if (form == LongValue::REQUIRED) {
+    if (next == nullptr)
+      hvr_failure(KIND_USER, EXIT_USERERROR, "option '--%s' requires a value in %s", row->longName,
+                  source);
+    // Messages about the value quote the option as one text.
+    std::string shown = std::string(text) + "=" + next;
+    applyLong(*row, next, shown.c_str(), source);
+    return TokenUse::TOOK_NEXT;
+  }
+  applyLong(*row, nullptr, text, source);
+  return TokenUse::OPTIONS;
 }
 
 }  // namespace
@@ -171,24 +250,17 @@ const char* scanEscapeValue(const char* text, uint32_t* value) {
   return p;
 }
 
-TokenUse scanOptionToken(const char* text, OptionSource source) {
+TokenUse scanOptionToken(const char* text, OptionSource source, const char* next) {
   if (!hvr_sys->isOptionStart(text[0])) return TokenUse::FILE_SPEC;
-  if (source == OptionSource::COMMAND_LINE) {
-    // Whole command-line arguments only: inside a token these are letters.
+  const bool environment = source == OptionSource::ENVIRONMENT;
+  const char* sourceText = environment ? "environment variable HVR_QUIBBLE" : "command line";
+  if (!environment) {
     if (hvr_sys->isStdin(text)) return TokenUse::FILE_SPEC;
-    if (strcmp(text, "--help") == 0) {
-      showUsage();
-      return TokenUse::ANSWER;
-    }
-    if (strcmp(text, "--version") == 0) {
-      showVersion();
-      return TokenUse::ANSWER;
-    }
+    if (strcmp(text, "--") == 0) return TokenUse::END;
   }
-  Token t = {
-      text,
-      source == OptionSource::ENVIRONMENT ? "environment variable HVR_QUIBBLE" : "command line",
-      text};
+  if (text[0] == '-' && text[1] == '-' && isalpha(static_cast<unsigned char>(text[2])))
+    return scanLongOption(text, sourceText, environment ? nullptr : next);
+  Token t = {text, sourceText, text};
   for (++t.cursor; *t.cursor != '\0'; ++t.cursor) {
     const OptionRow* row = findOption(upper(*t.cursor));
     if (row == nullptr)

@@ -6,7 +6,10 @@
 #include <initializer_list>
 
 #include "compare.h"
+#include "optable.h"
+#include "optcheck.h"
 #include "options.h"
+#include "optscan.h"
 #include "quibble_file.h"
 #include "swenvs.h"
 #include "sysdep.h"
@@ -96,9 +99,16 @@ int quibbleMain(int argc, char** argv) {
   setDefaultOptions();
   TokenUse use = scanEnvironment();
   FileSpecList specs;
+  bool optionsEnded = false;  // by "--"
   for (int i = 1; i < argc && !endsRun(use); ++i) {
-    use = scanOptionToken(argv[i], OptionSource::COMMAND_LINE);
-    if (use == TokenUse::FILE_SPEC) addFileSpec(specs, argv[i], argc - i);
+    if (!optionsEnded) {
+      use = scanOptionToken(argv[i], OptionSource::COMMAND_LINE,
+                            i + 1 < argc ? argv[i + 1] : nullptr);
+      if (use == TokenUse::TOOK_NEXT) ++i;
+      optionsEnded = use == TokenUse::END;
+      if (use != TokenUse::FILE_SPEC) continue;
+    }
+    addFileSpec(specs, argv[i], argc - i);
   }
   if (endsRun(use)) {
     freeFileSpecs(specs);

@@ -224,7 +224,8 @@ bool hvr_envoptions(bool (*callback)(const char* token, void* context), void* co
   memcpy(envCopy, value, size);
   bool allTaken = true;
   for (char* token = strtok(envCopy, " \t"); token != nullptr; token = strtok(nullptr, " \t")) {
-    if (!hvr_sys->isOptionStart(token[0]))
+    // "--" ends the options of a command line; the variable holds no file specs.
+    if (!hvr_sys->isOptionStart(token[0]) || strcmp(token, "--") == 0)
       hvr_failure(KIND_USER, EXIT_USERERROR,
                   "bad token '%s' in environment variable %s -- options must start with %s", token,
                   envName, hvr_sys->optChar() == '/' ? "- or /" : "-");

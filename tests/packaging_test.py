@@ -5,6 +5,7 @@
   packaging_test.py install  --build DIR --programs quibble,gemel
   packaging_test.py deb      --build DIR --programs quibble,gemel
   packaging_test.py zip      --build DIR --programs quibble,gemel --wine WINE
+  packaging_test.py completion --build DIR --programs quibble,gemel
 """
 
 import argparse
@@ -125,6 +126,66 @@ def check_manuals(opts):
     missing = sorted(l for l in letters if "\\-" + l not in manual)
     if missing:
         fail("options of the usage text missing from quibble.1: " + " ".join(missing))
+    # And every long option that --help names.
+    proc = run(cmd[:-1] + ["--help"])
+    names = set(re.findall(r"^  (?:[-/]\S, |    )(--[a-z][a-z-]*)",
+                           proc.stdout.decode("latin-1").replace("\r\n", "\n"), re.M))
+    if proc.returncode != 0 or not names:
+        fail("no long options from %s --help (exit code %d)" % (opts.exe, proc.returncode))
+    missing = sorted(n for n in names - {"--"} if n.replace("-", "\\-") not in manual)
+    if missing:
+        fail("long options of --help missing from quibble.1: " + " ".join(missing))
+
+
+COMPLETIONS = os.path.join("share", "bash-completion", "completions")
+HELP_LINE = re.compile(r"^  (?:[-/]\S, |    )?(--[a-z][a-z-]*)(=|\[=)?")
+
+
+def completed(script, program, words):
+    """What bash offers for the last of the words after the program's name,
+    with the completion script loaded, and how the script registers itself."""
+    words = [program] + words
+    code = ('source "$1" || exit 1; complete -p %s; COMP_WORDS=(%s); COMP_CWORD=%d; '
+            '_%s 2>/dev/null; printf "%%s\\n" "${COMPREPLY[@]}"'
+            % (program, " ".join("'%s'" % w for w in words), len(words) - 1, program))
+    proc = run(["bash", "--norc", "--noprofile", "-c", code, "bash", script])
+    if proc.returncode != 0:
+        fail("bash could not use %s:\n%s" % (script, proc.stderr.decode()))
+    lines = proc.stdout.decode().split("\n")
+    return lines[0], {w for w in lines[1:] if w}
+
+
+def help_words(exe):
+    """The long options that --help names, each as the completion offers it:
+    with "=" where a value is required."""
+    proc = run([exe, "--help"])
+    words = set()
+    for line in proc.stdout.decode("latin-1").split("\n"):
+        m = HELP_LINE.match(line)
+        if m and m.group(1) != "--":
+            words.add(m.group(1) + ("=" if m.group(2) == "=" else ""))
+    if proc.returncode != 0 or not words:
+        fail("no long options in what %s --help writes" % exe)
+    return words
+
+
+def check_completion(opts):
+    for program in opts.programs.split(","):
+        script = os.path.join(opts.build, "completions", program)
+        registered, offered = completed(script, program, ["--"])
+        if registered != "complete -o default -F _%s %s" % (program, program):
+            fail("%s registers itself as %r" % (script, registered))
+        wanted = help_words(os.path.join(opts.build, program))
+        if offered != wanted:
+            fail("%s offers %s; --help names %s" % (script, sorted(offered), sorted(wanted)))
+        # After "--" every word is a file: the script offers nothing, and the
+        # shell completes file names.
+        if completed(script, program, ["--", "--"])[1]:
+            fail("%s offers options after --" % script)
+    script = os.path.join(opts.build, "completions", "quibble")
+    offered = completed(script, "quibble", ["--ig"])[1]
+    if offered != {"--ignore-case", "--ignore-empty-lines"}:
+        fail("quibble --ig completes to %s" % sorted(offered))
 
 
 def check_install(opts):
@@ -138,6 +199,8 @@ def check_install(opts):
             if not os.access(exe, os.X_OK):
                 fail("%s was not installed" % exe)
             render_cleanly(os.path.join(prefix, "share", "man", "man1", program + ".1.gz"))
+            if not os.path.isfile(os.path.join(prefix, COMPLETIONS, program)):
+                fail("the bash completion of %s was not installed" % program)
         proc = run([os.path.join(prefix, "bin", "quibble")])
         if proc.returncode != 255:
             fail("installed quibble without arguments ended with %d" % proc.returncode)
@@ -215,7 +278,9 @@ def check_deb(opts):
         binaries = [os.path.join(root, "usr", "bin", p) for p in programs]
         for rel in (["usr/bin/" + p for p in programs] +
                     ["usr/share/man/man1/%s.1.gz" % p for p in programs] +
-                    ["usr/share/doc/%s/%s" % (package, n) for n in ("copyright", "changelog.gz")]):
+                    ["usr/%s/%s" % (COMPLETIONS, p) for p in programs] +
+                    ["usr/share/doc/%s/%s" % (package, n)
+                     for n in ("README", "copyright", "changelog.gz")]):
             if not os.path.exists(os.path.join(root, rel)):
                 fail("the package lacks /" + rel)
         for binary in binaries:
@@ -237,6 +302,17 @@ def check_deb(opts):
             top = f.readline().decode()
         if not top.startswith("%s (%s) " % (package, fields.get("Version"))):
             fail("the change log does not begin with this version: " + top)
+        # The README for users, which names every long option, and not the
+        # developers' one.
+        if os.path.exists(os.path.join(doc, "README.md")):
+            fail("the package holds the developers' README.md")
+        with open(os.path.join(doc, "README")) as f:
+            readme = f.read()
+        for binary in binaries:
+            unnamed = sorted(w for w in help_words(binary)
+                             if re.search(re.escape(w.rstrip("=")) + r"\b(?!-)", readme) is None)
+            if unnamed:
+                fail("the package's README does not name " + " ".join(unnamed))
         if fields.get("Maintainer") != MAINTAINER:
             fail("Maintainer is %r" % fields.get("Maintainer"))
         # The dependencies are exactly the packages of the libraries loaded.
@@ -385,7 +461,7 @@ def check_zip(opts):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("what", choices=["manuals", "install", "deb", "zip"])
+    ap.add_argument("what", choices=["manuals", "install", "deb", "zip", "completion"])
     ap.add_argument("--docs")
     ap.add_argument("--exe")
     ap.add_argument("--wine")
@@ -393,7 +469,7 @@ def main():
     ap.add_argument("--programs", default="quibble")
     opts = ap.parse_args()
     {"manuals": check_manuals, "install": check_install, "deb": check_deb,
-     "zip": check_zip}[opts.what](opts)
+     "zip": check_zip, "completion": check_completion}[opts.what](opts)
     print("ok")
 
 

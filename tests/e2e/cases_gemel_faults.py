@@ -1,17 +1,18 @@
 """gemel against faults of its surroundings: files it may not read, entries
 that must never be opened, paths beyond the system's limit, giant sparse
 files, odd names, files that change while it works, and output that cannot
-be delivered (the exit code still tells the comparison)."""
+be delivered (the run then fails and says so)."""
 import os
 
 from run_cases import case
-from cases_gemel_frame import (BANNER, HERE, NOT_IDENTICAL, RATE, browsing, comparing,
+from cases_gemel_frame import (BANNER, HERE, NOT_IDENTICAL, RATE, browsing, closing, comparing,
                                identical, progress)
 from faults import (FAST_TMP, GIB, NOBODY, deep_path, deep_tree, make_device, make_socket,
-                    names_to_length, need_sparse, need_setpriv, nested_tree, shrink, sparse,
-                    unreadable, vanish)
+                    move_folder, names_to_length, need_sparse, need_setpriv, nested_tree, shrink,
+                    sparse, unreadable, vanish)
 
 PAIR = {"one": "12345", "two": "12345"}
+LOST = "gemel: can't write standard output\n"
 TREE = {"a/x": "xx", "a/y": "yyy", "b/x": "xx", "b/y": "yyy"}
 
 
@@ -224,20 +225,30 @@ CASES = [
          "{~(?:Average transfer speed over all files \\(without browsing\\): "
          "\\d+\\.\\d KB/sec\\n)?~}File compares successfully completed at {ANY}.\n"),
 
-    # Output that cannot be delivered: the exit code still tells the comparison.
-# (Under Wine a failing run waits some seconds in its warning beep, so the
-# failing forms run natively only.)
+    # Output that cannot be delivered: whatever the comparison found, the run
+    # says so on standard error and fails, unless the broken pipe ends it.
+    # (Under Wine a failing run waits some seconds in its warning beep, so the
+    # failing forms run natively only.)
     case("output into a closed pipe ends the program by the broken pipe",
          args=["one", "two"], files=PAIR, platforms=("posix",), stdout_closed=True, code=-13),
     case("output into a closed pipe that does not end the program: identical",
-         args=["one", "two"], files=PAIR, stdout_closed=True, sigpipe="ignore"),
+         args=["one", "two"], files=PAIR, stdout_closed=True, sigpipe="ignore",
+         stderr=LOST, code=1),
     case("output into a closed pipe that does not end the program: different",
          args=["one", "two"], files={"one": "1", "two": "2"}, stdout_closed=True,
-         sigpipe="ignore", code=1, platforms=("posix",)),
+         sigpipe="ignore", stderr=LOST, code=1, platforms=("posix",)),
+    # Wine takes the broken pipe for a failed write whatever the signal's disposition.
+    case("output into a closed pipe of the Windows program", args=["one", "two"], files=PAIR,
+         stdout_closed=True, stderr=LOST, code=1, platforms=("win",)),
     case("output into a full device: identical", args=["one", "two"], files=PAIR,
-         stdout_to="/dev/full"),
+         stdout_to="/dev/full", stderr=LOST, code=1),
     case("output into a full device: different", args=["one", "two"],
-         files={"one": "1", "two": "2"}, stdout_to="/dev/full", code=1, platforms=("posix",)),
+         files={"one": "1", "two": "2"}, stdout_to="/dev/full", stderr=LOST, code=1,
+         platforms=("posix",)),
+    case("output into a full device: a verified tree", args=["a", "b"], files=TREE,
+         stdout_to="/dev/full", stderr=LOST, code=1, platforms=("posix",)),
+    case("--help into a full device", args=["--help"], stdout_to="/dev/full", stderr=LOST,
+         code=1),
 
     # Files that change between the listing and the reading. Into a pipe the
     # progress text is written every 250 ms; the program is held in such a
@@ -262,6 +273,20 @@ CASES = [
          stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +
          progress("16{TS}384.0 MB") + identical(1, 2) + comparing("y", "y") +
          'File 1 open error "a{S}y"\n' + NOT_IDENTICAL, code=1),
+] + [
+    # The files of a folder are opened through the folder as it was opened at
+    # its first file: renamed, or replaced by another, after that, it is still
+    # the folder whose files are read.
+    case("a folder %s while its first file is compared: its next file is read from "
+         "the folder as it was" % what,
+         args=["a", "b"], files={"a/y": "same", "b/y": "same"}, platforms=("posix",),
+         setup=big_in_trees, tmpdir=FAST_TMP, skip=need_sparse(2 * HOLD), timeout=120,
+         midway=("stdout", held_after_tree_browsing, move_folder("a", "old", replacement)),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +
+         progress("16{TS}384.0 MB") + identical(1, 2) + comparing("y", "y") + progress("4 B") +
+         identical(2, 2) + closing(2, "16{TS}384.0 MB"))
+    for what, replacement in (("renamed", None),
+                              ("replaced by another", {"y": b"diff", "x": b""}))
 ]
 
 # Folders of the first tree that cannot be read fail the run as a file that
@@ -333,6 +358,25 @@ CASES += [
          LONG_DIR.replace("/", "{S}") + '"\n' + NOT_IDENTICAL, code=1),
 ]
 
+# A file given relative to the working folder Z:\tmp\e2e-XXXXXXXX whose full
+# form is one short of the platform's limit, or at it: short as written, its
+# full form decides.
+def name_to_full_length(length):
+    return "n" * (length - len("Z:/tmp/e2e-12345678/a/"))
+
+
+CASES += [
+    case("a listed file whose full form is %d characters: %s" % (length, what),
+         args=["a", "b"], files={"a/" + name_to_full_length(length): "f",
+                                 "b/" + name_to_full_length(length): "f"},
+         platforms=("win",), tmpdir="/tmp", setup=working_folder_of(len("/tmp/e2e-12345678")),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("", "") + tail, code=code)
+    for length, what, tail, code in (
+        (259, "compared", progress("1 B") + identical(1, 1), 0),
+        (260, "an open error", 'File 1 open error "a{S}' + name_to_full_length(260) + '"\n' +
+         NOT_IDENTICAL, 1))
+]
+
 LONG_PARTNER = "b/" + "y" * 200 + "/" + "z" * 70
 CASES += [
     case("a second path beyond the platform's limit is an open error of file 2, though "
@@ -341,4 +385,56 @@ CASES += [
          stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "{ANY}") +
          '\nFile 2 open error "' + LONG_PARTNER.replace("/", "{S}") + '"\n' + NOT_IDENTICAL,
          code=1),
+    # Written with "/", it is shortened at those separators all the same.
+    case("a second path beyond the platform's limit written with / is shortened at its "
+         "separators", args=["one", LONG_PARTNER], files={"one": "x", LONG_PARTNER: "x"},
+         platforms=("win",),
+         stdout=BANNER + browsing([(HERE, 0)]) + 'Comparing "{~[^"\\n]*~}one" and "b\\..\\' +
+         "z" * 70 + '"\n' +
+         '\nFile 2 open error "' + LONG_PARTNER + '"\n' + NOT_IDENTICAL, code=1),
+]
+
+# Windows: a name that reaches a device instead of a disk file (a reserved
+# name in any folder, with any extension, trailing blanks or dots) names no
+# file. Under Wine a file made with such a name leads to the device exactly as
+# on Windows; it is never read (a serial port would never end), in a tree or
+# as either path (where a file of that name is there for POSIX), and the run
+# fails as on a file that cannot be opened.
+DEVICE_NAMES = ["NUL", "nul.txt", "nul.tar.gz", "nul ", "aux.", "aux.c", "AUX", "COM1", "CON",
+                "PRN", "LPT1", "CONIN$"]
+
+
+def shown(name):
+    """A name for a case's title: trailing blanks and dots spelt out."""
+    if name.endswith(" "):
+        return name.rstrip() + " with a trailing blank"
+    if name.endswith("."):
+        return name.rstrip(".") + " with a trailing dot"
+    return name
+
+
+CASES += [
+    case("a file of the first tree named %s reaches a device: an open error" % shown(name),
+         args=["a", "b"], files={"a/" + name: "1", "b/" + name: "2"}, platforms=("win",),
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("", "") +
+         'File 1 open error "a{S}' + name + '"\n' + NOT_IDENTICAL, code=1)
+    for name in DEVICE_NAMES
+] + [
+    case("a file named NUL.txt in a subfolder reaches a device: an open error",
+         args=["a", "b"], files={"a/sub/NUL.txt": "1", "b/sub/NUL.txt": "2"},
+         platforms=("win",),
+         stdout=BANNER + browsing([(top("a"), 0), (top("a", "sub"), 0)]) + comparing("", "") +
+         'File 1 open error "a{S}sub{S}NUL.txt"\n' + NOT_IDENTICAL, code=1),
+] + [
+    case("a first path %s names no file" % name, args=[name, "one"],
+         files={"one": "x", name: "x"},
+         platforms=("win",),
+         stdout=BANNER + 'File 1 open error "' + name + '"\n', code=1)
+    for name in ("NUL", "COM1", "CON", "CONIN$", "sub{S}nul.txt", "aux.c")
+] + [
+    case("a second path %s reaches a device: an open error of file 2" % shown(name),
+         args=["one", name], files={"one": "abc", name: "abc"}, platforms=("win",),
+         stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "") +
+         '\nFile 2 open error "' + name + '"\n' + NOT_IDENTICAL, code=1)
+    for name in ("NUL", "AUX", "COM1", "LPT1", "CONOUT$", "sub{S}nul.txt", "nul ")
 ]

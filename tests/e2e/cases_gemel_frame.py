@@ -32,9 +32,20 @@ USAGE_TAIL = """\
 Gemel halts on data mismatch or read errors and returns ErrorCode 1 for
 batch or Make-file handling.
 """
-# What --help writes, and the usage screen: the same text and its key prompt.
-HELP = {p: BANNER + USAGE_HEAD + USAGE_PATHS[p] + USAGE_TAIL for p in USAGE_PATHS}
-USAGE = {p: HELP[p] + "\nPress any key to quit Marlin Gemel.\n" for p in HELP}
+SCREEN = {p: BANNER + USAGE_HEAD + USAGE_PATHS[p] + USAGE_TAIL for p in USAGE_PATHS}
+LONG = """\
+
+Long options (a prefix of a name that begins no other name will do):
+  --help        Display this text and end.
+  --version     Display the version and the licence, and end.
+  --            End the options; later arguments are paths.
+"""
+BUGS = {"posix": "\nReport bugs on the issue tracker of the quibble and gemel project.\n",
+        "win": ""}
+# What --help writes: the usage screen without its key prompt, then the long
+# options; and the usage screen with its key prompt.
+HELP = {p: SCREEN[p] + LONG + BUGS[p] for p in SCREEN}
+USAGE = {p: SCREEN[p] + "\nPress any key to quit Marlin Gemel.\n" for p in SCREEN}
 VERSION = "gemel 2002.0304\nFree software under the MIT licence.\n"
 
 
@@ -95,15 +106,16 @@ CASES = [
     *on_each("one argument: the usage screen", USAGE, args=["a"], code=1),
     *on_each("standard input from a pipe is no console either", USAGE, args=["a"],
              stdin=b"x\n", code=1),
-    # --help and --version: whole arguments, wherever they stand; the first one counts.
-    *on_each("--help: the usage text without the key prompt", HELP, args=["--help"]),
+    # --help and --version: long options, wherever they stand; the first one counts.
+    *on_each("--help: the usage text without the key prompt, the long options", HELP,
+             args=["--help"]),
     *on_each("--help after the paths", HELP, args=["a", "b", "--help", "--version"]),
     case("--version: name and release stamp, then the licence", args=["--version"],
          stdout=VERSION),
     case("--version before --help", args=["--version", "--help"], stdout=VERSION),
-    case("only the whole argument counts: --helpx is a path", args=["--helpx", "b"],
-         stdout=BANNER + 'File 1 open error "--helpx"\n', code=1),
-    case("only the whole argument counts: -help is a path", args=["-help", "b"],
+    case("a longer name is an unknown option: --helpx", args=["--helpx", "b"],
+         stderr="unknown option '--helpx'\nTry 'gemel --help'.\n", code=1),
+    case("one dash begins a path: -help", args=["-help", "b"],
          stdout=BANNER + 'File 1 open error "-help"\n', code=1),
     case("a single identical pair: one verdict, no totals",
          args=["one.txt", "two.txt"], files={"one.txt": "same\n", "two.txt": "same\n"},
@@ -177,13 +189,14 @@ CASES += [
 CASES += [
     case("Ctrl-C during the key wait ends the program with the terminal restored",
          platforms=("posix",), tty=[(0.5, b"\x03")], stdout=USAGE["posix"], code=-2),
+    # Under Wine a FIFO opens as a pipe, which is no disk file.
     case("a second file that is a FIFO is an open error, not a hang",
-         args=["one", "pipe"], files={"one": "x"}, platforms=("posix",),
+         args=["one", "pipe"], files={"one": "x"},
          setup=lambda folder, plat: __import__("os").mkfifo(folder + "/pipe"),
          stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "pipe") +
          '\nFile 2 open error "pipe"\n' + NOT_IDENTICAL, code=1),
     case("a first path that is a FIFO names no file",
-         args=["pipe", "one"], files={"one": "x"}, platforms=("posix",),
+         args=["pipe", "one"], files={"one": "x"},
          setup=lambda folder, plat: __import__("os").mkfifo(folder + "/pipe"),
          stdout=BANNER + 'File 1 open error "pipe"\n', code=1),
 ]

@@ -61,4 +61,9 @@ CASES = [
          "File Size: 4.7 MB, 0 % complete (0.0 KB/sec)\r{~(?:File Size: [^\\r\\n]*\\r)*~}"
          "\nData mismatch error at long index: 12,34,567\n"
          "$00000000 | $00000000\n$04030201 | $05030201\n" + NOT_IDENTICAL, code=1),
+    case("sizes that read the same, in bytes grouped by the locale's pattern",
+         args=["one", "two"], env=INDIAN, skip=need_locale("en_IN", "UTF-8"),
+         files={"one": bytes(2 * 1048576), "two": bytes(2 * 1048576 + 1)},
+         stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "two") +
+         "File size mismatch: 20,97,152 B <> 20,97,153 B\n" + NOT_IDENTICAL, code=1),
 ]

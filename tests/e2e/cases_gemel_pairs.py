@@ -54,6 +54,16 @@ CASES = [
          args=["one", "two"], files={"one": bytes(1023999), "two": bytes(1024000)},
          stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "two") +
          "File size mismatch: 1{TS}000 KB <> 1.0 MB\n" + NOT_IDENTICAL, code=1),
+    # Sizes whose texts would read the same are both written in bytes.
+] + [
+    case("sizes that read the same: %s" % what, args=["one", "two"],
+         files={"one": bytes(size1), "two": bytes(size2)},
+         stdout=BANNER + browsing([(HERE, 0)]) + comparing("one", "two") +
+         "File size mismatch: " + text + "\n" + NOT_IDENTICAL, code=1)
+    for what, size1, size2, text in (
+        ("kilobytes", 4097, 4096, "4{TS}097 B <> 4{TS}096 B"),
+        ("megabytes", 2 * 1048576, 2 * 1048576 + 1, "2{TS}097{TS}152 B <> 2{TS}097{TS}153 B"))
+] + [
     case("the first word differs: the words are little-endian, no line before",
          args=["one", "two"], files={"one": SMALL, "two": changed(SMALL, 3, 5)},
          stdout=mismatch("12 B", "0", [("04030201", "05030201"), ("08070605", "08070605")]),

@@ -119,6 +119,16 @@ CASES = [
          files=tree({"x.txt": "x", "y.bin": "y", "d.txt/z.txt": "zz", "e/w.txt": "w"}),
          stdout=BANNER + browsing([(top("a"), 0), (top("a", "d.txt"), 1)]) +
          pairs([("x.txt", "1 B"), ("z.txt", "2 B")]) + closing(2, "3 B")),
+    # "/" separates names on Windows too: a pattern's folder is listed, and a
+    # folder written with a final "/" gets no second separator.
+    case("a pattern whose folder is written with /",
+         args=["a/*.txt", "b/"], files=dict(tree({"x.txt": "x", "y.bin": "y"}), **{"x.txt": "xx"}),
+         stdout=BANNER + browsing([(top("a"), 0)]) + pairs([("x.txt", "1 B")])),
+    case("folders written with a final /: a missing partner is named as written",
+         args=["a/", "b/"], files={"a/x": "x", "a/y": "y", "b/x": "x"},
+         stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") + progress("1 B") +
+         identical(1, 2) + comparing("y", "y") + '\nFile 2 open error "b/y"\n' +
+         NOT_IDENTICAL, code=1),
     case("names with blanks in the tree",
          args=["my a", "my b"],
          files={"my a/with blank/f g.txt": "fg", "my b/with blank/f g.txt": "fg"},

@@ -73,10 +73,51 @@ TIP: Type 'quibble {O}? | more' to paginate this help message.
 BANNER = ("\n\n\n" + "-" * 58 + "\n" + "start debug output".rjust(39) + "\n" + "-" * 58 + "\n\n")
 
 
+# What --help writes after the usage text: the long options, and on POSIX
+# where bugs are reported.
+LONG = """\
+
+Long options, with their letters where they have one. A value follows "=",
+or comes as the next argument where one is required; a prefix of a name that
+begins no other name will do.
+  {O}R, --binary                   Compare files as binary, not text.
+  {O}W, --width=N                  Compare N characters a line; binary: a chunk.
+  {O}S, --recursive                Also compare the files of every subdirectory.
+  {O}B, --collapse-blanks          Collapse runs of spaces and tabs to one space.
+  {O}E, --ignore-empty-lines       Ignore empty lines.
+  {O}I, --ignore-case              Ignore case: treat A-Z as equal to a-z.
+  {O}L, --lookahead=LOOK[,RESYNC]  Look ahead LOOK lines; RESYNC lines to resync.
+  {O}2, --newer-second             Compare the newer file of each pair second.
+  {O}C, --complain=N               Complain about missing files (N: 0 to 3).
+  {O}A, --stop-after=N             Stop a pair after N blocks of differences.
+  {O}U, --unix                     Display differences in UNIX style.
+  {O}F, --line-number-width=N      Line numbers take N columns (below 0: left).
+  {O}N, --separator=STR            Separate line numbers from lines with STR.
+  {O}M, --show-massaged            Display lines as massaged by {O}B or {O}I.
+  {O}?, --help                     Display this text and end.
+      --version                  Display the version and the licence, and end.
+  {O}0, --fail-if-same             End with 1 if no files differed, else 0.
+  {O}1, --fail-if-different        End with 1 if any files differed, else 0.
+  {O}D, --debug[=FILE]             Append debug information to FILE (- stdout).
+  {O}Q, --quiet[=N]                Quietness level N (0 to 3); bare: as plain {O}Q.
+      --brief                    One line for each pair of files, as {O}Q3.
+  {O}Z, --reset                    Reset all options to default values.
+      --                         End the options; later arguments are files.
+"""
+BUGS = {"posix": "\nReport bugs on the issue tracker of the quibble and gemel project.\n",
+        "win": ""}
+
+
 def usage(name, args=(), env=None, stderr="{LOGO}\n", code=2, **kw):
     """The same case on both platforms, each with its own line 8."""
     return [case(name, args=args, env=env, stdout=USAGE % STARTS[p], stderr=stderr, code=code,
                  platforms=(p,), **kw) for p in ("posix", "win")]
+
+
+def help_text(name, args=(), env=None, stderr="{LOGO}\n", **kw):
+    """--help: the usage text, then the long options, on each platform."""
+    return [case(name, args=args, env=env, stdout=USAGE % STARTS[p] + LONG + BUGS[p],
+                 stderr=stderr, platforms=(p,), **kw) for p in ("posix", "win")]
 
 
 VERSION = "quibble 5.13\nFree software under the MIT licence.\n"
@@ -110,24 +151,26 @@ CASES = [
            stderr="quibble warning: Compares may be slow with large {O}L, depending on file "
                   "contents.\n{LOGO}\n"),
 
-    # --help and --version: whole command-line arguments, acted on where they stand.
-    *usage("--help: the same usage text, exit code 0", args=["--help"], code=0),
-    *usage("--help shows the defaults and ends the scan",
-           args=["{O}W80", "{O}Q3", "--help", "{O}X"], code=0),
+    # --help and --version: long options, acted on where they stand.
+    *help_text("--help: the usage text and the long options, exit code 0", args=["--help"]),
+    *help_text("--help shows the defaults and ends the scan",
+               args=["{O}W80", "{O}Q3", "--help", "{O}X"]),
+    *help_text("--help from the environment variable", args=["{O}X"],
+               env={"HVR_QUIBBLE": "{O}W80 --help"}),
+    *help_text("a prefix of --help", args=["--he"]),
     case("--version: name and version, then the licence", args=["--version"], stdout=VERSION),
     case("--version ends the scan", args=["{O}Q3", "--version", "--help", "{O}X"],
          stdout=VERSION),
     case("an error before --help is reported", args=["{O}X", "--help"],
          stderr=invalid("X", "{O}X"), code=255),
-    case("only the whole argument counts: --helpx", args=["--helpx"],
-         stderr=invalid("h", "--helpx"), code=255),
-    case("only the whole argument counts: -help", args=["-help"],
+    case("a longer name is unknown: --helpx", args=["--helpx"],
+         stderr="{LOGO}\nquibble user alert: unknown option '--helpx' in command line\n" + HINT,
+         code=255),
+    case("one dash makes letters: -help", args=["-help"],
          stderr=invalid("h", "-help"), code=255),
-    case("only the whole argument counts: --Version", args=["--Version"],
-         stderr=invalid("V", "--Version"), code=255),
-    case("--help in the environment variable is letters", args=["a", "b"],
-         env={"HVR_QUIBBLE": "--help"},
-         stderr=invalid("h", "--help", "environment variable HVR_QUIBBLE"), code=255),
+    case("names are case-sensitive: --Version", args=["--Version"],
+         stderr="{LOGO}\nquibble user alert: unknown option '--Version' in command line\n" + HINT,
+         code=255),
     # The usage text has always ended with its own code, full disk or not.
     case("the usage text into a full disk", args=["{O}?"], platforms=("posix",),
          stdout_to="/dev/full", stderr="{LOGO}\n", code=2),

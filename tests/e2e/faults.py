@@ -141,3 +141,16 @@ def vanish(path):
     def action(folder, plat):
         os.remove(os.path.join(folder, path))
     return action
+
+
+def move_folder(path, to, files=None):
+    """A midway action: the folder is renamed, and another folder holding
+    files ({name: bytes}) is made in its place when files are given."""
+    def action(folder, plat):
+        os.rename(os.path.join(folder, path), os.path.join(folder, to))
+        if files is not None:
+            os.mkdir(os.path.join(folder, path))
+            for name, content in files.items():
+                with open(os.path.join(folder, path, name), "wb") as f:
+                    f.write(content)
+    return action

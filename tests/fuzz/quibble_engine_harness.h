@@ -13,6 +13,7 @@
 
 #include "../quibble_windows.h"
 #include "lineread.h"
+#include "optcheck.h"
 #include "options.h"
 #include "quibble_harness.h"
 #include "quibble_line.h"

@@ -10,7 +10,10 @@
 #include <cstring>
 
 #include "fuzz_common.h"
+#include "optable.h"
+#include "optcheck.h"
 #include "options.h"
+#include "optscan.h"
 #include "swenvs.h"
 #include "sysdep.h"
 

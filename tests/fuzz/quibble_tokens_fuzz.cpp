@@ -27,11 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& arg : args)
     if (fuzz::mayOpenDebugFile(arg.c_str(), "")) return fuzz::REFUSED;
 
-  // Arguments that are no options are file specs, which this target leaves alone.
+  // Arguments that are no options are file specs, which this target leaves
+  // alone, as it leaves every argument after "--".
   int code = fuzz::optionPhase([&] {
-    for (const std::string& arg : args) {
-      TokenUse use = scanOptionToken(arg.c_str(), OptionSource::COMMAND_LINE);
-      if (endsRun(use)) return use;
+    for (size_t i = 0; i < args.size(); ++i) {
+      const char* next = i + 1 < args.size() ? args[i + 1].c_str() : nullptr;
+      TokenUse use = scanOptionToken(args[i].c_str(), OptionSource::COMMAND_LINE, next);
+      if (endsRun(use) || use == TokenUse::END) return use;
+      if (use == TokenUse::TOOK_NEXT) ++i;
     }
     return TokenUse::OPTIONS;
   });

@@ -93,6 +93,35 @@ TEST_P(TFrame, ASingleFilePairsWithTheSecondPathAsGiven) {
   EXPECT_NE(out.find("and \"" + P(r2 + "other name.txt") + "\""), std::string::npos) << out;
 }
 
+// On Windows "/" separates names as "\\" does: a pattern's folder is listed,
+// and a directory given with a final "/" is not given a second separator.
+TEST(Frame, SlashesSeparateNamesOnWindows) {
+  TMemPlatform fs(TKind::Windows);
+  TUsePlatform use(fs);
+  fs.Cwd = "c:\\work";
+  fs.AddFile("c:\\work\\a.txt", "current");
+  fs.AddFile("c:\\work\\dir1\\a.txt", "first");
+  fs.AddFile("c:\\work\\dir1\\sub\\b.txt", "b");
+  fs.AddFile("c:\\work\\dir2\\a.txt", "first");
+  auto run = [](const std::vector<std::string>& args, std::string& out) {
+    ::testing::internal::CaptureStdout();
+    const int code = GemelMain(args);
+    out = ::testing::internal::GetCapturedStdout();
+    return code;
+  };
+  const std::string notIdentical =
+      Padded("*********** Files are NOT identical! ***********") + "\r\n\n\n";
+  std::string out;
+
+  EXPECT_EQ(run({"dir1/*.txt", "dir2/"}, out), kExitIdentical);
+  EXPECT_NE(out.find("Comparing \"c:\\work\\dir1\\a.txt\" and \"c:\\work\\dir2\\a.txt\"\n"),
+            std::string::npos)
+      << out;
+
+  EXPECT_EQ(run({"dir1/", "dir2/"}, out), kExitFailed);
+  EXPECT_TRUE(out.ends_with("\nFile 2 open error \"dir2/sub\\b.txt\"\n" + notIdentical)) << out;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothForms, TFrame, ::testing::Values(TKind::Windows, TKind::Posix),
                          TMemFormName());
 

@@ -38,7 +38,7 @@ void SetRun(const std::string& path1, const std::string& path2) {
   Path2 = path2;
   Dir2 = DirPart(Path2);
   PathDepth = 0;
-  for (char c : Path1) PathDepth += c == plat::Sys().Form().Sep;
+  for (char c : Path1) PathDepth += plat::Sys().Form().IsSep(c);
 }
 
 // The directories the walk announced, with the count of files found before.
@@ -197,6 +197,9 @@ TEST(PartnerName, ReplacesTheFirstTreeByTheSecondInWindowsForms) {
           {"xyz\\*.txt", "*.*", "xyz\\d.txt\\z.txt", "d.txt\\z.txt"},
           // A drive-relative second path: its directory part ends at the colon.
           {"c:\\xyz\\*.*", "d:*.*", "c:\\xyz\\s\\a", "d:s\\a"},
+          // "/" separates names there too, mixed with "\\" as the user wrote them.
+          {"xyz/*.*", "abc/*.*", "xyz/sub\\a.txt", "abc/sub\\a.txt"},
+          {"c:/xyz\\*.*", "d:\\xyz1/", "c:/xyz\\s/a", "d:\\xyz1/s/a"},
       });
 }
 
@@ -285,7 +288,9 @@ TEST(PathParts, DirectoryPartNameAndWildcardInBothForms) {
       {TKind::Windows, "c:*.txt", "c:", true},
       {TKind::Windows, "\\\\srv\\share\\x?", "\\\\srv\\share\\", true},
       {TKind::Windows, "c:\\a*\\b.txt", "c:\\a*\\", false},
-      {TKind::Windows, "a/b*", "", true},
+      {TKind::Windows, "a/b*", "a/", true},
+      {TKind::Windows, "c:/a\\b/c.txt", "c:/a\\b/", false},
+      {TKind::Windows, "a*/b", "a*/", false},
       {TKind::Posix, "/a/b.txt", "/a/", false},
       {TKind::Posix, "c:b.txt", "", false},
       {TKind::Posix, "a\\b/c?", "a\\b/", true},

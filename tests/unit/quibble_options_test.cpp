@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 
 #include "optable.h"
+#include "optcheck.h"
 #include "options.h"
+#include "optscan.h"
 #include "swenvs.h"
 #include "sysdep.h"
 
@@ -23,18 +26,74 @@ TEST(OptionTable, EveryOptionHasOneRowWhoseUsageLinesNameIt) {
       ASSERT_NE(row.usage, nullptr);
       continue;
     }
+    if (row.letter == '\0') {  // a long name alone; the usage text knows letters only
+      EXPECT_NE(row.longName, nullptr);
+      EXPECT_EQ(row.usage, nullptr) << row.longName;
+      continue;
+    }
     EXPECT_TRUE(letters.insert(row.letter).second) << "two rows for " << row.letter;
     EXPECT_EQ(findOption(row.letter), &row) << row.letter;
     bool unlisted = row.kind == OptionKind::SEPARATOR || row.kind == OptionKind::RETIRED;
     if (unlisted) {
       EXPECT_EQ(row.usage, nullptr) << row.letter;
+      EXPECT_EQ(row.longName, nullptr) << row.letter;
     } else {
       ASSERT_NE(row.usage, nullptr) << row.letter;
       EXPECT_EQ(std::string(row.usage, 4), std::string("  /") + row.letter) << row.usage;
+      EXPECT_NE(row.longName, nullptr) << row.letter;
     }
   }
   EXPECT_EQ(findOption('X'), nullptr);
   EXPECT_EQ(findOption('b'), nullptr);  // the scanner looks up upper case only
+}
+
+TEST(OptionTable, LongNamesAreUniqueAndTheBuiltOnesHaveAHelpLine) {
+  std::set<std::string> names;
+  for (const OptionRow& row : optionRows()) {
+    if (row.longName == nullptr) continue;
+    EXPECT_TRUE(names.insert(row.longName).second) << "two rows for " << row.longName;
+    bool built = row.kind != OptionKind::UNBUILT;
+    EXPECT_EQ(row.meaning != nullptr, built) << row.longName;
+    // The help line shows a value exactly where the option takes one.
+    EXPECT_EQ(row.longValue[0] != '\0', longValueOf(row.kind) != LongValue::NONE && built)
+        << row.longName;
+  }
+}
+
+TEST(OptionTable, ALongOptionIsItsNameOrAPrefixThatBeginsNoOtherName) {
+  struct {
+    const char* name;
+    const char* found;  // null: none
+    bool ambiguous;
+  } cases[] = {
+      {"binary", "binary", false},
+      {"bin", "binary", false},
+      {"b", nullptr, true},  // binary, brief
+      {"unix", "unix", false},
+      {"uni", nullptr, true},         // unix, unified: a name not built yet still counts
+      {"exclude", "exclude", false},  // the whole name wins over exclude-from
+      {"exclude-", "exclude-from", false},
+      {"ex", nullptr, true},
+      {"ignore-", nullptr, true},
+      {"ignore-c", "ignore-case", false},
+      {"fail-if-d", "fail-if-different", false},
+      {"Binary", nullptr, false},  // names are case-sensitive
+      {"binaryx", nullptr, false},
+      {"vers", "version", false},
+  };
+  for (const auto& c : cases) {
+    bool ambiguous = true;
+    const OptionRow* row = findLongOption(c.name, strlen(c.name), &ambiguous);
+    EXPECT_EQ(ambiguous, c.ambiguous) << c.name;
+    if (c.found == nullptr) {
+      EXPECT_EQ(row, nullptr) << c.name;
+    } else {
+      ASSERT_NE(row, nullptr) << c.name;
+      EXPECT_STREQ(row->longName, c.found);
+    }
+  }
+  bool ambiguous = false;  // the length bounds the name: "width=80" is looked up as "width"
+  EXPECT_STREQ(findLongOption("width=80", 5, &ambiguous)->longName, "width");
 }
 
 TEST(OptionTable, DefaultsLieInTheRangesOfTheirValues) {

@@ -1,0 +1,39 @@
+// The command line of gemel: its long options, which may stand anywhere
+// before "--", and the words left, which are its paths. The table of the
+// long options and the lines that --help writes about them are side by side.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the command line asks for.
+enum class TWant {
+  Run,      // compare the paths
+  Help,     // --help
+  Version,  // --version
+  Error,    // an option error: its message, then the hint, exit code 1
+};
+
+struct TCommandLine {
+  TWant Want = TWant::Run;
+  std::vector<std::string> Words;  // the arguments that are no options, in order
+  std::string Error;               // Want Error: the message, without its line end
+};
+
+// Scans the arguments (without the program name) left to right: the first
+// --help or --version, or the first error, ends the scan. An argument of
+// "--" and a letter is a long option (an unambiguous prefix of a name will
+// do, judged against the names of options still to be built too); "--"
+// alone ends the options; every other argument is a word.
+TCommandLine ScanCommandLine(const std::vector<std::string>& args);
+
+// The line that follows an option error on standard error.
+inline constexpr const char* kTryHelp = "Try 'gemel --help'.";
+
+// The names of the long options that are built, with their "--", in the
+// order of --help (for the shell's completion).
+std::vector<std::string> LongOptionNames();
+
+// The lines that --help writes after the usage text: a line for each long
+// option and for "--"; with bugs, also where bugs are reported.
+std::vector<std::string> LongOptionLines(bool bugs);

@@ -1,0 +1,8 @@
+// Option checks, once every option is scanned, and the settings report.
+#pragma once
+
+// Settles conflicts, makes implied settings, builds the line-number format.
+void checkOptions();
+
+// The settings report into the debug log.
+void reportOptions();
