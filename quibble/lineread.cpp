@@ -49,8 +49,9 @@ size_t readChunk(LookAhead* buffer, unsigned char* dest) {
 }
 
 // Reads one text line into the record: stores its first bytes up to the
-// width, where it begins and whether a line feed ends it, and returns the
-// length of the whole line without its line feed, or -1 at the end of the file.
+// width (and, where the layout keeps it, the line's place in the file), and
+// returns the length of the whole line without its line feed, or -1 at the
+// end of the file.
 int64_t readText(LookAhead* buffer, LineRecord* r) {
   ReadBlock* in = &buffer->input;
   unsigned char* dest = r->text;
@@ -58,8 +59,7 @@ int64_t readText(LookAhead* buffer, LineRecord* r) {
   size_t stored = 0;
   int64_t total = 0;
   if (in->pos == in->end && !fill(buffer)) return -1;
-  r->offset = in->base + static_cast<int64_t>(in->pos);
-  r->noNewline = false;
+  LinePlace place = {in->base + static_cast<int64_t>(in->pos), 0, false};
   for (;;) {
     const unsigned char* p = in->data + in->pos;
     size_t avail = in->end - in->pos;
@@ -78,11 +78,14 @@ int64_t readText(LookAhead* buffer, LineRecord* r) {
       break;
     }
     if (!fill(buffer)) {
-      r->noNewline = true;
+      place.noNewline = true;
       break;
     }
   }
-  r->length = total;
+  if (buffer->layout->placeArea != 0) {
+    place.length = total;
+    setPlace(*buffer->layout, r, place);
+  }
   return total;
 }
 
@@ -238,11 +241,7 @@ LineRead readLine(LookAhead* buffer) {
   LineRecord* r = buffer->slots[buffer->used];
   const EngineSettings& settings = *buffer->settings;
   if (settings.binary) {
-    if (buffer->input.pos == buffer->input.end) fill(buffer);
-    r->offset = buffer->input.base + static_cast<int64_t>(buffer->input.pos);
-    r->noNewline = false;
     size_t n = readChunk(buffer, r->text);
-    r->length = static_cast<int64_t>(n);
     if (n == 0) {
       buffer->atEof = 1;
       return result;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 #include "compare.h"
 #include "optable.h"
@@ -131,10 +132,12 @@ int quibbleMain(int argc, char** argv) {
   // The windows hold a read block of each file: static, not on the stack.
   static Engine engine;
   allocateBuffers(&engine, engineSettings(op));
-  static UnifiedReport* unified = nullptr;
+  std::unique_ptr<UnifiedReport> unified;
   if (engine.settings.unified >= 0) {
-    unified = new UnifiedReport(engine);
-    engine.unified = unified;
+    // A diff holds the lines as the files hold them: line ends too.
+    hvr_sys->rawStdout();
+    unified = std::make_unique<UnifiedReport>(engine);
+    engine.unified = unified.get();
   }
 
   int differed = compareSpecs(plan, [](const char* file1, const char* file2, PairOrigin origin) {
@@ -143,7 +146,7 @@ int quibbleMain(int argc, char** argv) {
   int code = differed ? op.exitIfDiff : op.exitIfSame;
   reportTruncation(engine.settings, engine.longestCut);
   engine.unified = nullptr;
-  delete unified;
+  unified.reset();
   freeBuffers(&engine);
   freeFileSpecs(specs);
   return hvr_finish(code);  // or a failure, when the report was lost

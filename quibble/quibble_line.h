@@ -41,10 +41,19 @@ struct EngineSettings {
 // style "%s" (the separator). False when it does not fit.
 bool lineNumberFormat(char (&fmt)[12], bool unixStyle, int width, bool zero);
 
+// Where a line (or chunk) lies in its file, for the unified report, which
+// writes lines as the file holds them.
+struct LinePlace {
+  int64_t offset;  // where it begins
+  int64_t length;  // its bytes, whole: untrimmed, uncut, without the line feed
+  bool noNewline;  // a last line that the file ends without a line feed
+};
+
 // Where the text and key areas of a record lie, fixed by the settings.
 struct RecordLayout {
   size_t textArea;    // bytes of the text area of every record
   size_t keyArea;     // bytes of the key area, 0 when the key is built over the text
+  size_t placeArea;   // bytes of the LinePlace after the key area; 0 without a unified report
   size_t recordSize;  // the whole record; SIZE_MAX when the address space cannot hold it
 };
 
@@ -56,9 +65,6 @@ struct LineRecord {
   uint32_t lineNum;     // number of the line (or chunk) in its file, from 1
   int keyLen;           // key bytes that take part in comparisons
   int textLen;          // text bytes
-  int64_t offset;       // where the line (or chunk) begins in its file
-  int64_t length;       // its bytes in the file, whole: untrimmed, uncut, without the line feed
-  bool noNewline;       // a last line that the file ends without a line feed
 };
 
 // What has been read from a window's file but not yet taken into lines.
@@ -126,6 +132,19 @@ RecordLayout fixRecordLayout(const EngineSettings& settings);
 // Creates the record of one slot of a window of that layout.
 LineRecord* newLineRecord(const RecordLayout& layout, int slotIndex);
 void freeLineRecord(LineRecord* record);
+
+// The place of a record's line, kept behind its key area (the record's
+// layout must have a place area); copied, as the area is not aligned for it.
+inline LinePlace placeOf(const RecordLayout& layout, const LineRecord* r) {
+  LinePlace place;
+  memcpy(&place, reinterpret_cast<const unsigned char*>(r + 1) + layout.textArea + layout.keyArea,
+         sizeof place);
+  return place;
+}
+inline void setPlace(const RecordLayout& layout, LineRecord* r, const LinePlace& place) {
+  memcpy(reinterpret_cast<unsigned char*>(r + 1) + layout.textArea + layout.keyArea, &place,
+         sizeof place);
+}
 
 // Copies the used part of a record of the window into another and aims its
 // pointers at its own areas.

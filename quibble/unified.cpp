@@ -227,14 +227,15 @@ void UnifiedReport::writeLine(const Entry& entry) {
     fwrite(line->text, 1, static_cast<size_t>(line->textLen), stdout);
     fputs(end, stdout);
   }
-  if (line->noNewline) fputs("\\ No newline at end of file\n", stdout);
+  if (placeOf(e_.layout, line).noNewline) fputs("\\ No newline at end of file\n", stdout);
 }
 
 // Writes a line as its file holds it, read back from where it was read,
 // and its line end (the colour's end before a CR that ends it).
 void UnifiedReport::writeWhole(const LookAhead& window, const LineRecord* line, bool colored) {
-  int64_t at = line->offset;
-  int64_t left = line->length;
+  const LinePlace place = placeOf(e_.layout, line);
+  int64_t at = place.offset;
+  int64_t left = place.length;
   bool endsInCr = false;
   while (left > 0) {
     size_t want =

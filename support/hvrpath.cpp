@@ -28,6 +28,8 @@ void SysDep::formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size)
   snprintf(buf, size, "%s.%09ld +0000", day, static_cast<long>(nanos));
 }
 
+void SysDep::rawStdout() {}
+
 bool SysDep::colorTerminal(FILE*) { return false; }
 
 bool hvr_haswildcard(const char* text) { return strpbrk(text, "*?") != nullptr; }

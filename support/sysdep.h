@@ -167,6 +167,10 @@ class SysDep {
   // offset from universal time in hours and minutes).
   virtual void formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size);
 
+  // Makes standard output carry bytes as written, line ends untranslated
+  // (Windows writes a line feed to a text stream as CR LF); nothing on POSIX.
+  virtual void rawStdout();
+
   // True when stream is a terminal that shows colour sequences: one whose
   // terminal type is not "dumb" on POSIX; a console that takes them on
   // Windows, where this turns them on.

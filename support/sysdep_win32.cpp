@@ -141,6 +141,11 @@ class Win32SysDep final : public SysDep {
              offset % 60);
   }
 
+  void rawStdout() override {
+    fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+  }
+
   bool colorTerminal(FILE* stream) override {
     HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode = 0;
