@@ -7,6 +7,7 @@
 #include "newer.h"
 #include "swenvs.h"
 #include "sysdep.h"
+#include "unified.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOr
   const EngineSettings& s = e.settings;
   const bool named = origin == PairOrigin::NAMED;
   const PairOutcome missing = {PairOutcome::Kind::MISSING, 0};
-  FILE* out = s.quiet < 2 ? stdout : stderr;
+  // Standard output carries the report alone at /Q2 and in the unified report.
+  FILE* out = s.quiet < 2 && s.unified < 0 ? stdout : stderr;
   hvr_debugln("CF: comparing '%s' and '%s'", file1, file2);
   // The files are opened as given, each into the window that the ordering
   // gives it, so that a file that cannot be opened is reported by the side it
@@ -64,7 +66,8 @@ PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOr
     hvr_debugln("CF:     bypassed: other file '%s' not found", given2);
     closeFiles(e);
     if (named) hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' not found for comparison", given2);
-    if (s.complain & 2) complainMissing(s.quiet, given2, "%s not found in second directory");
+    if (s.complain & 2)
+      complainMissing(s.quiet, s.unified >= 0, given2, "%s not found in second directory");
     return missing;
   }
 
@@ -74,7 +77,9 @@ PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOr
   if (out == stderr && s.quiet < 3) fflush(stdout);
   if (s.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
   uint32_t start = hvr_sys->clockMs();
+  if (e.unified != nullptr) e.unified->beginPair();
   PairResult pair = compareLoop(e);
+  if (e.unified != nullptr) e.unified->endPair();
   long ticks = static_cast<long>(hvr_sys->clockMs() - start);
   double seconds = static_cast<double>(ticks) / 1000.0;
   hvr_debugln("CP: end compare in %ld clocks, %0.1lf s elapsed", ticks, seconds);
@@ -94,6 +99,10 @@ PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOr
   } else {
     fprintf(out, "** The files are %s.\n", verdictText(s, truncated));
   }
+  const bool stopped = s.stopAfter > 0 && blocks >= s.stopAfter;
+  if (e.unified != nullptr && !(e.a.atEof && e.b.atEof) && !stopped)
+    hvr_warning(1, "incomplete report of %s and %s: no match within %d lines (use --lookahead)",
+                file1, file2, s.lookahead);
   closeFiles(e);
   if (blocks == 0) return {PairOutcome::Kind::SAME, 0};
   return {PairOutcome::Kind::DIFFERENT, blocks};
@@ -120,16 +129,20 @@ const char* verdictText(const EngineSettings& s, bool truncated) {
   return withinWidth;
 }
 
-void complainMissing(int quiet, const char* name, const char* format) {
+void complainMissing(int quiet, bool reportAlone, const char* name, const char* format) {
   if (quiet >= 3) {
     printf("not found: %s\n", name);
     return;
   }
   hvr_warning(2, format, name);
   if (quiet <= 1 && (!hvr_sys->isConsole(stdout) || !hvr_sys->isConsole(stderr))) {
-    printf("\n%s warning: ", hvr_progname());
-    printf(format, name);
-    fputc('\n', stdout);
+    // The copy for the report; a report that is a diff alone leaves it on
+    // standard error.
+    FILE* copy = reportAlone ? stderr : stdout;
+    if (reportAlone) fflush(stdout);
+    fprintf(copy, "\n%s warning: ", hvr_progname());
+    fprintf(copy, format, name);
+    fputc('\n', copy);
   }
 }
 

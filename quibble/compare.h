@@ -30,8 +30,9 @@ PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOr
 const char* verdictText(const EngineSettings& settings, bool truncated);
 
 // A notice about a missing file at quietness level quiet; format holds one %s
-// for the name.
-void complainMissing(int quiet, const char* name, const char* format);
+// for the name. reportAlone: standard output carries the report alone (the
+// unified report), so the notice's copy for the report goes to standard error.
+void complainMissing(int quiet, bool reportAlone, const char* name, const char* format);
 
 // The closing warning about lines cut at the width, given the most characters
 // cut from one line in the run.

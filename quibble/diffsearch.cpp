@@ -5,6 +5,7 @@
 #include "lineread.h"
 #include "report.h"
 #include "swenvs.h"
+#include "unified.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int findSync(Engine& e, int a0, int b0) {
       }
       if (a == 0 && b == 0) {
         // Nothing differs before this pair: both lines are settled.
+        if (e.unified != nullptr) e.unified->equalLine(e.a.slots[0]);
         purgeLines(&e.a, 1);
         purgeLines(&e.b, 1);
         clearSync(&e.sync);

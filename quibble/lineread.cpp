@@ -27,6 +27,7 @@ bool fill(LookAhead* buffer) {
     }
   }
   if (got == 0) return false;
+  in->base += static_cast<int64_t>(in->end);
   in->pos = 0;
   in->end = got;
   return true;
@@ -47,14 +48,18 @@ size_t readChunk(LookAhead* buffer, unsigned char* dest) {
   return got;
 }
 
-// Reads one text line: stores its first bytes up to the width and returns the
-// length of the whole line without its line feed, or -1 at the end of the file.
-int64_t readText(LookAhead* buffer, unsigned char* dest) {
+// Reads one text line into the record: stores its first bytes up to the
+// width (and, where the layout keeps it, the line's place in the file), and
+// returns the length of the whole line without its line feed, or -1 at the
+// end of the file.
+int64_t readText(LookAhead* buffer, LineRecord* r) {
   ReadBlock* in = &buffer->input;
+  unsigned char* dest = r->text;
   size_t width = static_cast<size_t>(buffer->settings->width);
   size_t stored = 0;
   int64_t total = 0;
   if (in->pos == in->end && !fill(buffer)) return -1;
+  LinePlace place = {in->base + static_cast<int64_t>(in->pos), 0, false};
   for (;;) {
     const unsigned char* p = in->data + in->pos;
     size_t avail = in->end - in->pos;
@@ -72,7 +77,14 @@ int64_t readText(LookAhead* buffer, unsigned char* dest) {
       ++in->pos;
       break;
     }
-    if (!fill(buffer)) break;
+    if (!fill(buffer)) {
+      place.noNewline = true;
+      break;
+    }
+  }
+  if (buffer->layout->placeArea != 0) {
+    place.length = total;
+    setPlace(*buffer->layout, r, place);
   }
   return total;
 }
@@ -219,6 +231,7 @@ void resetReader(LookAhead* buffer) {
   ReadBlock* in = &buffer->input;
   in->pos = 0;
   in->end = 0;
+  in->base = 0;
   in->eof = buffer->file == noFile;
 }
 
@@ -237,7 +250,7 @@ LineRead readLine(LookAhead* buffer) {
     r->textLen = static_cast<int>(n);
   } else {
     for (;;) {
-      int64_t total = readText(buffer, r->text);
+      int64_t total = readText(buffer, r);
       if (total < 0) {
         buffer->atEof = 1;
         return result;

@@ -130,6 +130,16 @@ const OptionRow rows[] = {
      .usage = "  /U       Display diffs in UNIX style.",
      .longName = "unix",
      .meaning = "Display differences in UNIX style."},
+    {.kind = K::UNIFIED,
+     .value = {.field = &op.context},
+     .longName = "unified",
+     .longValue = "[=N]",
+     .meaning = "Display a unified diff, N lines of context (3)."},
+    {.kind = K::COLOR,
+     .value = {.field = &op.color},
+     .longName = "color",
+     .longValue = "[=WHEN]",
+     .meaning = "Colour the differences: never, always or auto."},
     {.letter = 'F',
      .kind = K::LINE_WIDTH,
      .value = {&lineNumWidth, -10, 10, "F"},
@@ -209,8 +219,6 @@ const OptionRow rows[] = {
     {.letter = 'T', .kind = K::RETIRED},
 
     // Names taken for options still to be built: unknown options until then.
-    {.kind = K::UNBUILT, .longName = "unified"},
-    {.kind = K::UNBUILT, .longName = "color"},
     {.kind = K::UNBUILT, .longName = "exclude"},
     {.kind = K::UNBUILT, .longName = "exclude-from"},
     {.kind = K::UNBUILT, .longName = "extra"},
@@ -279,6 +287,8 @@ LongValue longValueOf(OptionKind kind) {
       return LongValue::REQUIRED;
     case K::QUIET:
     case K::DEBUG:
+    case K::UNIFIED:
+    case K::COLOR:
       return LongValue::OPTIONAL;
     default:
       return LongValue::NONE;

@@ -28,6 +28,8 @@ enum class OptionKind {
   USAGE,       // /?: the usage text, which ends the run; as --help the long options too
   BRIEF,       // --brief: quietness level 3, the one-line verdicts
   VERSION,     // --version: the version text, which ends the run
+  UNIFIED,     // --unified[=N]: the unified report with N lines of context (bare: 3)
+  COLOR,       // --color[=WHEN]: never, always or auto (bare: auto)
   UNBUILT,     // a long name that is taken but not built yet: an unknown option
 };
 

@@ -47,6 +47,22 @@ void checkOptions() {
       ignored("R (binary)", "E");
     }
   }
+  // The unified report stands in for the UNIX style; it cannot be made from
+  // what /Q2 and /Q3 keep, nor around the lines that /E skips.
+  if (op.unified) {
+    op.unixStyle = 0;
+    if (op.quiet >= 2) {
+      hvr_warning(2, "The %cQ2 or Q3 option is set; therefore --unified is ignored.", O);
+      op.unified = 0;
+    } else if (op.ignoreEmpty) {
+      hvr_warning(2, "The %cE option is set; therefore --unified is ignored.", O);
+      op.unified = 0;
+    }
+  }
+  if (op.unified) {
+    if (switchOf('N')) hvr_warning(2, "The --unified option is set; therefore %cN is ignored.", O);
+    if (switchOf('F')) hvr_warning(2, "The --unified option is set; therefore %cF is ignored.", O);
+  }
   if (op.quiet >= 2) {
     if (op.unixStyle) {
       ignored("Q2 or Q3", "U (UNIX output)");
@@ -110,7 +126,12 @@ void reportOptions() {
     hvr_debugmore("(%cA0) read all files to the end and report all differences", O);
 
   hvr_debugln("CC: These option settings affect output:");
-  if (op.unixStyle) {
+  if (op.unified) {
+    hvr_debugmore(
+        "(--unified) differing lines will be displayed in unified style with %d lines "
+        "of context",
+        op.context);
+  } else if (op.unixStyle) {
     hvr_debugmore("(%cU) differing lines will be displayed in UNIX style", O);
   } else {
     hvr_debugmore("(no %cU) differing lines will be displayed in traditional style", O);

@@ -33,5 +33,8 @@ void setDefaultOptions() {
   op.subdirs = 0;
   op.unixStyle = 0;
   op.width = 254;
+  op.unified = 0;
+  op.context = 3;
+  op.color = 0;
   memset(switchState, 0, sizeof switchState);
 }

@@ -24,6 +24,9 @@ struct OptionSet {
   int subdirs;             // /S: walk down the subdirectory tree
   int unixStyle;           // /U: UNIX-style reports
   int width;               // /Wn, 2..2147483644: compared characters, or chunk size
+  int unified;             // --unified: differing pairs are reported as unified diffs
+  int context;             // --unified=N, 0..1000: context lines of the unified report
+  int color;               // --color=WHEN: 0 never, 1 always, 2 when standard output is a terminal
 };
 
 extern OptionSet op;

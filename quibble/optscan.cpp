@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -103,6 +104,8 @@ void applyOption(Token& t, const OptionRow& row) {
     case K::USAGE:    // the caller's: it ends the scan
     case K::VERSION:  // likewise
     case K::UNBUILT:  // never found: an unknown option
+    case K::UNIFIED:  // long options alone: applyNamed
+    case K::COLOR:
       break;
     case K::EXIT_CODE:
       op.exitIfDiff = row.letter == '1';
@@ -159,10 +162,57 @@ std::string leftOverName(const OptionRow& row, const char* value, const char* re
   return row.value.name != nullptr ? row.value.name : std::string(1, row.letter);
 }
 
+// The message of a bad value of a long option without a letter, in the form
+// of the letters' messages.
+[[noreturn]] void badNamedValue(const OptionRow& row, const char* shown, const char* source) {
+  hvr_failure(KIND_USER, EXIT_USERERROR,
+              "--%s option: bad chars or no value\n%*c(found in '%s' in %s)", row.longName,
+              static_cast<int>(strlen(hvr_progname())) + 13, ' ', shown, source);
+}
+
+// Applies a long option that has no letter, with its value (null for none).
+void applyNamed(const OptionRow& row, const char* value, const char* shown, const char* source) {
+  if (row.kind == K::UNIFIED) {
+    constexpr int mostContext = 1000;
+    op.unified = 1;
+    if (value == nullptr) {
+      *row.value.field = 3;
+      return;
+    }
+    char* end = nullptr;
+    long n = *value >= '0' && *value <= '9' ? strtol(value, &end, 10) : -1;
+    if (end == nullptr || *end != '\0') badNamedValue(row, shown, source);
+    if (n > mostContext)
+      hvr_failure(KIND_USER, EXIT_USERERROR,
+                  "--%s value out of range in %s in %s\n%*c(values %d to %d are allowed)",
+                  row.longName, shown, source, static_cast<int>(strlen(hvr_progname())) + 13, ' ',
+                  0, mostContext);
+    *row.value.field = static_cast<int>(n);
+    return;
+  }
+  // COLOR: 0 never, 1 always, 2 when standard output is a terminal.
+  static const char* const whens[] = {"never", "always", "auto"};
+  if (value == nullptr) {
+    *row.value.field = 2;
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (strcmp(value, whens[i]) == 0) {
+      *row.value.field = i;
+      return;
+    }
+  }
+  badNamedValue(row, shown, source);
+}
+
 // Applies a long option as its letter, followed by value (null for none) as
 // the letter's grammar reads it; the whole value must be read. Messages
 // quote shown.
 void applyLong(const OptionRow& row, const char* value, const char* shown, const char* source) {
+  if (row.kind == K::UNIFIED || row.kind == K::COLOR) {
+    applyNamed(row, value, shown, source);
+    return;
+  }
   std::string letterAndValue = std::string(1, row.letter) + (value ? value : "");
   const char* text = letterAndValue.c_str();
   Token t = {shown, source, text};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 #include "compare.h"
 #include "optable.h"
@@ -12,6 +13,8 @@
 #include "optscan.h"
 #include "quibble_file.h"
 #include "swenvs.h"
+#include "sysdep.h"
+#include "unified.h"
 
 namespace {
 
@@ -53,6 +56,8 @@ EngineSettings engineSettings(const OptionSet& o) {
   s.stopAfter = o.stopAfter;
   s.quiet = o.quiet;
   s.complain = o.complain;
+  s.unified = o.unified ? o.context : -1;
+  s.color = o.color == 1 || (o.color == 2 && hvr_sys->colorTerminal(stdout));
   static_assert(sizeof s.lineNumSep == sizeof o.lineNumSep);
   static_assert(sizeof s.lineNumFmtC == sizeof o.lineNumFmtC);
   memcpy(s.lineNumSep, o.lineNumSep, sizeof s.lineNumSep);
@@ -75,7 +80,8 @@ void allocateBuffers(Engine* engine, const EngineSettings& settings) {
     ++engine->b.capacity;
   }
   clearSync(&engine->sync);
-  engine->skipEqual = true;
+  // The unified report takes its context from every line that goes by.
+  engine->skipEqual = settings.unified < 0;
   engine->longestCut = 0;
 }
 
@@ -126,12 +132,21 @@ int quibbleMain(int argc, char** argv) {
   // The windows hold a read block of each file: static, not on the stack.
   static Engine engine;
   allocateBuffers(&engine, engineSettings(op));
+  std::unique_ptr<UnifiedReport> unified;
+  if (engine.settings.unified >= 0) {
+    // A diff holds the lines as the files hold them: line ends too.
+    hvr_sys->rawStdout();
+    unified = std::make_unique<UnifiedReport>(engine);
+    engine.unified = unified.get();
+  }
 
   int differed = compareSpecs(plan, [](const char* file1, const char* file2, PairOrigin origin) {
     return compareFiles(engine, file1, file2, origin);
   });
   int code = differed ? op.exitIfDiff : op.exitIfSame;
   reportTruncation(engine.settings, engine.longestCut);
+  engine.unified = nullptr;
+  unified.reset();
   freeBuffers(&engine);
   freeFileSpecs(specs);
   return hvr_finish(code);  // or a failure, when the report was lost

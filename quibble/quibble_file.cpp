@@ -265,7 +265,8 @@ void DirCompare::visit(const char* dir) {
     SysFind handle = search.handle;
     if (!more) {
       hvr_debugln("CF:     no matching files");
-      if (op.complain & 1) complainMissing(op.quiet, curDirA_.text(), "no files match %s");
+      if (op.complain & 1)
+        complainMissing(op.quiet, op.unified != 0, curDirA_.text(), "no files match %s");
       ++nMissing;
     }
     for (; more; more = hvr_findnext(HVR_MASK_FILES, &entry, handle)) {

@@ -37,7 +37,8 @@ RecordLayout fixRecordLayout(const EngineSettings& settings) {
   uint64_t kArea = 0;
   if ((settings.collapseBlanks || settings.ignoreCase) && !settings.showMassaged)
     kArea = text ? width + 1 : width;
-  uint64_t size = sizeof(LineRecord) + tArea + kArea;
+  uint64_t pArea = settings.unified >= 0 ? sizeof(LinePlace) : 0;
+  uint64_t size = sizeof(LineRecord) + tArea + kArea + pArea;
   uint64_t structs = 2 * static_cast<uint64_t>(settings.lookahead);
   uint64_t kb = (structs * (size + sizeof(LineRecord*)) + 512) / 1024;
   hvr_debugln("CM: approximate memory needed for look-ahead: %llu KB",
@@ -48,6 +49,7 @@ RecordLayout fixRecordLayout(const EngineSettings& settings) {
   RecordLayout layout;
   layout.textArea = static_cast<size_t>(tArea);
   layout.keyArea = static_cast<size_t>(kArea);
+  layout.placeArea = static_cast<size_t>(pArea);
   layout.recordSize = size > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(size);
   return layout;
 }
@@ -81,6 +83,8 @@ void copyLineRecord(const LookAhead* window, LineRecord* dest, const LineRecord*
   // Only the bytes in use: the text (with its terminator in text mode) and a separate key.
   size_t extra = window->settings->binary ? 0 : 1;
   memcpy(dest->text, src->text, static_cast<size_t>(src->textLen) + extra);
+  if (window->layout->placeArea != 0)
+    setPlace(*window->layout, dest, placeOf(*window->layout, src));
   if (window->layout->keyArea != 0)
     memcpy(dest->key, src->key, static_cast<size_t>(src->keyLen) + extra);
 }

@@ -26,6 +26,8 @@ struct EngineSettings {
   int stopAfter = 0;                   // a pair stops after this many blocks; 0: never
   int quiet = 0;                       // quietness level, 0..3
   int complain = 0;                    // bit 1 unmatched spec, bit 2 missing counterpart
+  int unified = -1;                    // context lines of the unified report; -1: no unified report
+  bool color = false;                  // the report's lines are coloured
   char lineNumSep[7] = ">";            // between line number and line (traditional style)
   char lineNumFmtC[12] = "%c.%0lu%s";  // line-number prefix: the default of lineNumberFormat
 
@@ -39,10 +41,19 @@ struct EngineSettings {
 // style "%s" (the separator). False when it does not fit.
 bool lineNumberFormat(char (&fmt)[12], bool unixStyle, int width, bool zero);
 
+// Where a line (or chunk) lies in its file, for the unified report, which
+// writes lines as the file holds them.
+struct LinePlace {
+  int64_t offset;  // where it begins
+  int64_t length;  // its bytes, whole: untrimmed, uncut, without the line feed
+  bool noNewline;  // a last line that the file ends without a line feed
+};
+
 // Where the text and key areas of a record lie, fixed by the settings.
 struct RecordLayout {
   size_t textArea;    // bytes of the text area of every record
   size_t keyArea;     // bytes of the key area, 0 when the key is built over the text
+  size_t placeArea;   // bytes of the LinePlace after the key area; 0 without a unified report
   size_t recordSize;  // the whole record; SIZE_MAX when the address space cannot hold it
 };
 
@@ -60,10 +71,11 @@ struct LineRecord {
 struct ReadBlock {
   static constexpr size_t size = 64 * 1024;
   unsigned char data[size];
-  size_t pos;  // next byte to take
-  size_t end;  // bytes held
-  bool eof;    // the file has given everything
-  bool whole;  // a read that comes back short ends the file (a regular file)
+  size_t pos;    // next byte to take
+  size_t end;    // bytes held
+  int64_t base;  // where data[0] lies in the file
+  bool eof;      // the file has given everything
+  bool whole;    // a read that comes back short ends the file (a regular file)
 };
 
 // The window of one file of the pair: lines read but not yet settled.
@@ -89,6 +101,8 @@ struct Resync {
   int matches;  // 0 when there is no candidate
 };
 
+class UnifiedReport;
+
 // The compare engine of the run: the two windows of the pair, the candidate
 // between them, and what the run keeps from pair to pair.
 struct Engine {
@@ -98,7 +112,8 @@ struct Engine {
   LookAhead b;              // file 2's window
   Resync sync;              // the candidate of the current pair
   bool skipEqual;           // off: every line goes through readLine (the tests' reference path)
-  int64_t longestCut;       // the most characters cut from one line in the run so far
+  UnifiedReport* unified = nullptr;  // the unified report that every settled line goes to, if any
+  int64_t longestCut;                // the most characters cut from one line in the run so far
 };
 
 // True when the two keys are equal byte for byte (lengths first, so most
@@ -117,6 +132,19 @@ RecordLayout fixRecordLayout(const EngineSettings& settings);
 // Creates the record of one slot of a window of that layout.
 LineRecord* newLineRecord(const RecordLayout& layout, int slotIndex);
 void freeLineRecord(LineRecord* record);
+
+// The place of a record's line, kept behind its key area (the record's
+// layout must have a place area); copied, as the area is not aligned for it.
+inline LinePlace placeOf(const RecordLayout& layout, const LineRecord* r) {
+  LinePlace place;
+  memcpy(&place, reinterpret_cast<const unsigned char*>(r + 1) + layout.textArea + layout.keyArea,
+         sizeof place);
+  return place;
+}
+inline void setPlace(const RecordLayout& layout, LineRecord* r, const LinePlace& place) {
+  memcpy(reinterpret_cast<unsigned char*>(r + 1) + layout.textArea + layout.keyArea, &place,
+         sizeof place);
+}
 
 // Copies the used part of a record of the window into another and aims its
 // pointers at its own areas.

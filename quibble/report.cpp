@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "unified.h"
+
 namespace {
 
 unsigned long numAt(const LookAhead* buffer, int slot) {
@@ -26,6 +28,7 @@ void range(const LookAhead* buffer, int n) {
 // The UNIX-style header: "NaM", "NdM" or "NcM" with ranges.
 void unixHeader(const Engine& e, int nA, int nB) {
   const EngineSettings& s = e.settings;
+  if (s.color) fputs(colorCyan, stdout);
   if (nA == 0) {
     printf(s.lineNumFmt(), before(&e.a));
     printf(s.lineNumFmtC, 'a', numAt(&e.b, 0));
@@ -38,17 +41,18 @@ void unixHeader(const Engine& e, int nA, int nB) {
     printf(s.lineNumFmtC, 'c', numAt(&e.b, 0));
     if (nB > 1) printf(s.lineNumFmtC, ',', numAt(&e.b, nB - 1));
   }
-  fputc('\n', stdout);
+  fputs(s.color ? colorEndLine : "\n", stdout);
 }
 
-// The display form of a binary chunk: printable bytes as themselves, others as <XX>.
-void showChunk(const unsigned char* data, int len) {
+}  // namespace
+
+void showChunk(const unsigned char* data, int len, const char* end) {
   static const char hex[] = "0123456789ABCDEF";
   char out[4096];
   size_t k = 0;
   for (int i = 0; i < len; ++i) {
-    // Room for one escape and the line end that follows the last byte.
-    if (k > sizeof out - 5) {
+    // Room for one escape.
+    if (k > sizeof out - 4) {
       fwrite(out, 1, k, stdout);
       k = 0;
     }
@@ -62,22 +66,22 @@ void showChunk(const unsigned char* data, int len) {
       out[k++] = '>';
     }
   }
-  out[k++] = '\n';
   fwrite(out, 1, k, stdout);
+  fputs(end, stdout);
 }
 
-}  // namespace
-
 void showLine(const EngineSettings& s, const LineRecord* record, char id) {
+  if (s.color) fputs(id == '1' ? colorRed : colorGreen, stdout);
   if (s.unixStyle)
     fputs(id == '1' ? "< " : "> ", stdout);
   else
     printf(s.lineNumFmtC, id, static_cast<unsigned long>(record->lineNum), s.lineNumSep);
+  const char* end = s.color ? colorEndLine : "\n";
   if (s.binary) {
-    showChunk(record->text, record->textLen);
+    showChunk(record->text, record->textLen, end);
   } else {
     fwrite(record->text, 1, static_cast<size_t>(record->textLen), stdout);
-    fputc('\n', stdout);
+    fputs(end, stdout);
   }
 }
 
@@ -99,6 +103,18 @@ ReportedBlock makeReport(Engine& e) {
     purgeLines(&e.a, settledA);
     purgeLines(&e.b, settledB);
     clearSync(&e.sync);
+    return shown;
+  }
+  if (e.unified != nullptr) {
+    // The block, then the confirmed run that ends it: equal lines.
+    e.unified->block(nA, nB);
+    if (e.sync.matches >= s.resync)
+      for (int i = nA; i < settledA; ++i) e.unified->equalLine(e.a.slots[i]);
+    purgeLines(&e.a, settledA);
+    purgeLines(&e.b, settledB);
+    clearSync(&e.sync);
+    shown.linesA = static_cast<uint32_t>(nA);
+    shown.linesB = static_cast<uint32_t>(nB);
     return shown;
   }
   if (s.unixStyle)

@@ -4,12 +4,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "swenvs.h"
 
 void* SysDep::pathAlloc(size_t size) { return malloc(size); }
 
 constinit SysListFault hvr_listfault = nullptr;
+
+ptrdiff_t SysDep::readAt(SysFile, int64_t, void*, size_t) { return -1; }
+
+bool SysDep::mtimeNs(const char* path, int64_t* seconds, int32_t* nanos) {
+  *nanos = 0;
+  return mtime(path, seconds);
+}
+
+void SysDep::now(int64_t* seconds, int32_t* nanos) {
+  *seconds = static_cast<int64_t>(time(nullptr));
+  *nanos = 0;
+}
+
+void SysDep::formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size) {
+  char day[32];
+  formatTime(seconds, "%Y-%m-%d %H:%M:%S", day, sizeof day);
+  snprintf(buf, size, "%s.%09ld +0000", day, static_cast<long>(nanos));
+}
+
+void SysDep::rawStdout() {}
+
+bool SysDep::colorTerminal(FILE*) { return false; }
 
 bool hvr_haswildcard(const char* text) { return strpbrk(text, "*?") != nullptr; }
 

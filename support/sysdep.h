@@ -159,6 +159,35 @@ class SysDep {
   // Formats a time of mtime as local time with a strftime format.
   virtual void formatTime(int64_t seconds, const char* format, char* buf, size_t size) = 0;
 
+  // ---- What the unified report needs ----
+  // The in-memory doubles of the tests keep these defaults.
+
+  // Reads up to size bytes at offset of a regular file of openRead, leaving
+  // the position of its sequential reads where it was: the number read, -1
+  // on an error.
+  virtual ptrdiff_t readAt(SysFile file, int64_t offset, void* buf, size_t size);
+
+  // Last-modification time of a file in seconds since 1970 and nanoseconds
+  // (as fine as the file system keeps it); false when the file's status
+  // cannot be read.
+  virtual bool mtimeNs(const char* path, int64_t* seconds, int32_t* nanos);
+
+  // The time now, in seconds since 1970 and nanoseconds.
+  virtual void now(int64_t* seconds, int32_t* nanos);
+
+  // Writes a time as local time, "YYYY-MM-DD HH:MM:SS.NNNNNNNNN +ZZZZ" (the
+  // offset from universal time in hours and minutes).
+  virtual void formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size);
+
+  // Makes standard output carry bytes as written, line ends untranslated
+  // (Windows writes a line feed to a text stream as CR LF); nothing on POSIX.
+  virtual void rawStdout();
+
+  // True when stream is a terminal that shows colour sequences: one whose
+  // terminal type is not "dumb" on POSIX; a console that takes them on
+  // Windows, where this turns them on.
+  virtual bool colorTerminal(FILE* stream);
+
   // ---- Memory ----
 
   // Memory for the path texts and search records of the path helpers and

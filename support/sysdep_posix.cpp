@@ -409,6 +409,48 @@ class PosixSysDep final : public SysDep {
 
   void closeFile(SysFile file) override { close(static_cast<int>(file)); }
 
+  ptrdiff_t readAt(SysFile file, int64_t offset, void* buf, size_t size) override {
+    for (;;) {
+      ssize_t n = pread(static_cast<int>(file), buf, size, static_cast<off_t>(offset));
+      if (n >= 0 || errno != EINTR) return n < 0 ? -1 : n;
+    }
+  }
+
+  bool mtimeNs(const char* path, int64_t* seconds, int32_t* nanos) override {
+    struct stat st;
+    if (statPath(path, &st) != 0) return false;
+    *seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    *nanos = static_cast<int32_t>(st.st_mtim.tv_nsec);
+    return true;
+  }
+
+  void now(int64_t* seconds, int32_t* nanos) override {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    *seconds = static_cast<int64_t>(ts.tv_sec);
+    *nanos = static_cast<int32_t>(ts.tv_nsec);
+  }
+
+  void formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size) override {
+    time_t t = static_cast<time_t>(seconds);
+    struct tm tmv;
+    if (size == 0) return;
+    buf[0] = '\0';
+    if (localtime_r(&t, &tmv) == nullptr) return;
+    char day[32];
+    strftime(day, sizeof day, "%Y-%m-%d %H:%M:%S", &tmv);
+    long offset = tmv.tm_gmtoff / 60;
+    char sign = offset < 0 ? '-' : '+';
+    if (offset < 0) offset = -offset;
+    snprintf(buf, size, "%s.%09ld %c%02ld%02ld", day, static_cast<long>(nanos), sign, offset / 60,
+             offset % 60);
+  }
+
+  bool colorTerminal(FILE* stream) override {
+    const char* term = getenv("TERM");
+    return isatty(fileno(stream)) != 0 && term != nullptr && strcmp(term, "dumb") != 0;
+  }
+
   bool mtime(const char* path, int64_t* seconds) override {
     struct stat st;
     if (statPath(path, &st) != 0) return false;

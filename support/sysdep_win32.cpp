@@ -12,12 +12,22 @@
 #include "hvrpath.h"
 #include "sysdep.h"
 
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
 namespace {
 
 // FILETIME counts 100-ns steps since 1601; 11644473600 s lie before 1970.
 int64_t unixSeconds(const FILETIME& ft) {
   uint64_t t = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
   return static_cast<int64_t>(t / 10000000u) - INT64_C(11644473600);
+}
+
+// The part of a FILETIME below its whole second, in units of 100 ns.
+int32_t hundredsOfNanos(const FILETIME& ft) {
+  uint64_t t = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return static_cast<int32_t>(t % 10000000u);
 }
 
 void fillEntry(const WIN32_FIND_DATAA& fd, DirEntry* entry) {
@@ -195,6 +205,63 @@ class Win32SysDep final : public SysDep {
   }
 
   void closeFile(SysFile file) override { _close(static_cast<int>(file)); }
+
+  // The runtime's descriptors have one position: it is moved to the offset
+  // and back.
+  ptrdiff_t readAt(SysFile file, int64_t offset, void* buf, size_t size) override {
+    int fd = static_cast<int>(file);
+    __int64 was = _lseeki64(fd, 0, SEEK_CUR);
+    if (was < 0 || _lseeki64(fd, offset, SEEK_SET) < 0) return -1;
+    int n = _read(fd, buf, static_cast<unsigned>(size));
+    if (_lseeki64(fd, was, SEEK_SET) < 0) return -1;
+    return n < 0 ? -1 : n;
+  }
+
+  bool mtimeNs(const char* path, int64_t* seconds, int32_t* nanos) override {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    *seconds = unixSeconds(data.ftLastWriteTime);
+    *nanos = hundredsOfNanos(data.ftLastWriteTime) * 100;
+    return true;
+  }
+
+  void now(int64_t* seconds, int32_t* nanos) override {
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    *seconds = unixSeconds(ft);
+    *nanos = hundredsOfNanos(ft) * 100;
+  }
+
+  void formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size) override {
+    __time64_t t = static_cast<__time64_t>(seconds);
+    if (size == 0) return;
+    buf[0] = '\0';
+    struct tm* tmv = _localtime64(&t);
+    if (tmv == nullptr) return;
+    struct tm local = *tmv;
+    char day[32];
+    strftime(day, sizeof day, "%Y-%m-%d %H:%M:%S", &local);
+    // The local time read as universal time, less the time itself, is the
+    // offset of the zone (summer time included).
+    long offset = static_cast<long>((_mkgmtime64(&local) - t) / 60);
+    char sign = offset < 0 ? '-' : '+';
+    if (offset < 0) offset = -offset;
+    snprintf(buf, size, "%s.%09ld %c%02ld%02ld", day, static_cast<long>(nanos), sign, offset / 60,
+             offset % 60);
+  }
+
+  void rawStdout() override {
+    fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+  }
+
+  bool colorTerminal(FILE* stream) override {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode)) return false;
+    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+    return SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  }
 
   // Read from the file system's own time: the runtime's _stat64 leaves the
   // time unset for a file from before 1970 or after 2106.

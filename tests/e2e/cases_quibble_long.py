@@ -116,8 +116,7 @@ CASES = [
     rejected("names are case-sensitive", ["--Binary"], alert("unknown option '--Binary'")),
     rejected("a longer name is no prefix", ["--binaryx"], alert("unknown option '--binaryx'")),
     *[rejected("a name not built yet: " + n, [n], alert("unknown option '%s'" % n))
-      for n in ["--unified", "--color=auto", "--exclude=x", "--exclude-from", "--extra",
-                "--jobs"]],
+      for n in ["--exclude=x", "--exclude-from", "--extra", "--jobs"]],
     rejected("a prefix of a name not built yet is unknown too", ["--exclude-f=x"],
              alert("unknown option '--exclude-f=x'")),
     rejected("two dashes and no letter are option letters", ["--5"],

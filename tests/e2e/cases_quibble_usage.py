@@ -91,6 +91,8 @@ begins no other name will do.
   {O}C, --complain=N               Complain about missing files (N: 0 to 3).
   {O}A, --stop-after=N             Stop a pair after N blocks of differences.
   {O}U, --unix                     Display differences in UNIX style.
+      --unified[=N]              Display a unified diff, N lines of context (3).
+      --color[=WHEN]             Colour the differences: never, always or auto.
   {O}F, --line-number-width=N      Line numbers take N columns (below 0: left).
   {O}N, --separator=STR            Separate line numbers from lines with STR.
   {O}M, --show-massaged            Display lines as massaged by {O}B or {O}I.
