@@ -59,12 +59,16 @@ inline bool mayOpenDebugFile(const char* token, const char* ends) {
 // returns OPTIONS or the ending that a token asked for), the checks. Returns
 // the exit code of a fatal error or of an ending, or -1 when checkOptions
 // returned.
+// Whether the scan asked for the unified report, which the checks may clear.
+inline bool unifiedAsked = false;
+
 template <class Scan>
 int optionPhase(Scan scan) {
   setDefaultOptions();
   try {
     TokenUse use = scan();
     if (endsRun(use)) return endAfterText(use);
+    unifiedAsked = op.unified != 0;
     checkOptions();
   } catch (const Ended& ended) {
     return ended.code;
@@ -135,7 +139,11 @@ inline void checkFinalOptions() {
   FUZZ_CHECK(op.subdirs == switchOf('S'));
   FUZZ_CHECK(op.collapseBlanks == (switchOf('B') && !op.binary));
   FUZZ_CHECK(op.ignoreEmpty == (switchOf('E') && !op.binary));
-  FUZZ_CHECK(op.unixStyle == (switchOf('U') && op.quiet < 2));
+  // The unified report takes the place of the UNIX style; /Q2, /Q3 and /E clear it.
+  FUZZ_CHECK(op.unixStyle == (switchOf('U') && op.quiet < 2 && !unifiedAsked));
+  FUZZ_CHECK(op.unified == (unifiedAsked && op.quiet < 2 && !op.ignoreEmpty));
+  FUZZ_CHECK(op.context >= 0 && op.context <= 1000);
+  FUZZ_CHECK(op.color >= 0 && op.color <= 2);
   FUZZ_CHECK(op.showMassaged == (switchOf('M') && (op.collapseBlanks || op.ignoreCase)));
   FUZZ_CHECK(strnlen(op.lineNumFmtC, sizeof op.lineNumFmtC) < 12);
   FUZZ_CHECK(formatHasItsShape());
