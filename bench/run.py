@@ -468,6 +468,10 @@ def run_workloads(opts, progs, sizes, made, memrun, rounds, placement):
     for mb in sizes["scale"]:
         pair = [d("base-%d" % mb), d("changed-%d" % mb)]
         work("changed line %d MB vs diff" % mb, "quibble", pair, ["diff"] + pair)
+    for mb in sizes["scale"]:
+        pair = [d("base-%d" % mb), d("changed-%d" % mb)]
+        work("unified %d MB vs diff -u" % mb, "quibble", ["--unified"] + pair,
+             ["diff", "-u"] + pair)
     binary = [d("bin-%d.a" % b), d("bin-%d.b" % b)]
     work("quibble -R %d MB vs cmp" % b, "quibble", ["-R"] + binary, ["cmp"] + binary)
     work("gemel %d MB pair vs cmp" % b, "gemel", binary, ["cmp"] + binary)
