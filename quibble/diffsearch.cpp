@@ -101,6 +101,10 @@ void verifySync(Engine& e) {
 
 PairResult compareLoop(Engine& e) {
   PairResult result = {0, 0, 0, 0};
+  // The unified report takes equal lines from the read blocks only where it
+  // can read them back from both files; chunks it shows from their records.
+  const bool skip = e.skipEqual && (e.unified == nullptr ||
+                                    (e.a.input.whole && e.b.input.whole && !e.settings.binary));
   auto report = [&] {
     ReportedBlock shown = makeReport(e);
     result.blocks += shown.made ? 1 : 0;
@@ -108,8 +112,8 @@ PairResult compareLoop(Engine& e) {
     result.shownB += shown.linesB;
   };
   for (;;) {
-    if (e.skipEqual && e.a.used == 0 && e.b.used == 0 && e.sync.matches == 0)
-      skipEqualLines(&e.a, &e.b);
+    if (skip && e.a.used == 0 && e.b.used == 0 && e.sync.matches == 0)
+      skipEqualLines(&e.a, &e.b, e.unified);
     int64_t cut = readNext(e);
     if (cut > result.longestCut) result.longestCut = cut;
     if (e.sync.matches > 0) verifySync(e);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "swenvs.h"
+#include "unified.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ size_t wholeLines(const unsigned char* p, size_t n, size_t width, uint32_t* line
 
 }  // namespace
 
-void skipEqualLines(LookAhead* windowA, LookAhead* windowB) {
+void skipEqualLines(LookAhead* windowA, LookAhead* windowB, UnifiedReport* report) {
   ReadBlock* a = &windowA->input;
   ReadBlock* b = &windowB->input;
   const EngineSettings& settings = *windowA->settings;
@@ -220,6 +221,7 @@ void skipEqualLines(LookAhead* windowA, LookAhead* windowB) {
       done = wholeLines(a->data + a->pos, eq, width, &lines);
     }
     if (lines == 0) return;
+    if (report != nullptr) report->equalRun(a->data + a->pos, done, a->base + a->pos, lines);
     a->pos += done;
     b->pos += done;
     windowA->linesRead += lines;

@@ -23,7 +23,8 @@ LineRead readLine(LookAhead* buffer);
 // the same place, straight from the read blocks, as the line-by-line path
 // would read and consume them in step: both windows must be empty and no
 // candidate pending. Lines that the width would cut are left to readLine.
-void skipEqualLines(LookAhead* windowA, LookAhead* windowB);
+// A unified report, when given, is handed every run of lines taken.
+void skipEqualLines(LookAhead* windowA, LookAhead* windowB, UnifiedReport* report = nullptr);
 
 // Character classes of the massaging: no locale is used.
 inline bool isWhiteByte(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }

@@ -80,8 +80,7 @@ void allocateBuffers(Engine* engine, const EngineSettings& settings) {
     ++engine->b.capacity;
   }
   clearSync(&engine->sync);
-  // The unified report takes its context from every line that goes by.
-  engine->skipEqual = settings.unified < 0;
+  engine->skipEqual = true;
   engine->longestCut = 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "report.h"
 #include "swenvs.h"
@@ -87,6 +88,16 @@ void UnifiedReport::append(char kind, const LineRecord* line) {
   hunk_.push_back({kind, copy});
 }
 
+LineRecord* UnifiedReport::ringSlot() {
+  int slot = (ringStart_ + ringCount_) % context_;
+  if (ringCount_ == context_) {
+    ringStart_ = (ringStart_ + 1) % context_;
+  } else {
+    ++ringCount_;
+  }
+  return ring_[static_cast<size_t>(slot)];
+}
+
 void UnifiedReport::equalLine(const LineRecord* line) {
   ++seenA_;
   ++seenB_;
@@ -99,13 +110,57 @@ void UnifiedReport::equalLine(const LineRecord* line) {
     return;
   }
   if (context_ == 0) return;
-  int slot = (ringStart_ + ringCount_) % context_;
-  if (ringCount_ == context_) {
-    ringStart_ = (ringStart_ + 1) % context_;
-  } else {
-    ++ringCount_;
+  copyLineRecord(&e_.a, ringSlot(), line);
+}
+
+// A record that stands for a line by its place alone: the report writes
+// the lines of regular files from the files.
+void UnifiedReport::placeOnly(LineRecord* r, int64_t offset, size_t length) const {
+  r->textLen = 0;
+  r->keyLen = 0;
+  r->lineNum = 0;
+  r->text[0] = '\0';
+  r->key[0] = '\0';
+  setPlace(e_.layout, r, {offset, static_cast<int64_t>(length), false});
+}
+
+void UnifiedReport::equalRun(const unsigned char* text, size_t n, int64_t offset, uint32_t lines) {
+  // The first lines end the open hunk's context...
+  size_t at = 0;
+  while (lines > 0 && open_ && head_ < context_) {
+    const unsigned char* lf = static_cast<const unsigned char*>(memchr(text + at, '\n', n - at));
+    const size_t end = static_cast<size_t>(lf - text);
+    LineRecord* r = poolRecord(hunk_.size());
+    placeOnly(r, offset + static_cast<int64_t>(at), end - at);
+    hunk_.push_back({' ', r});
+    ++head_;
+    ++countA_;
+    ++countB_;
+    ++seenA_;
+    ++seenB_;
+    ++gap_;
+    --lines;
+    at = end + 1;
   }
-  copyLineRecord(&e_.a, ring_[static_cast<size_t>(slot)], line);
+  seenA_ += lines;
+  seenB_ += lines;
+  gap_ += lines;
+  if (context_ == 0 || lines == 0) return;
+  // ...and the last ones may be the context before the next block.
+  const uint32_t keep = lines < static_cast<uint32_t>(context_) ? lines : context_;
+  size_t starts[1000];  // the start of each kept line, last first (the context is at most 1000)
+  size_t end = n;       // one past the line feed of the line in hand
+  for (uint32_t k = 0; k < keep; ++k) {
+    size_t start = end - 1;  // the line feed
+    while (start > at && text[start - 1] != '\n') --start;
+    starts[k] = start;
+    end = start;
+  }
+  for (uint32_t k = keep; k-- > 0;) {
+    const size_t start = starts[k];
+    const size_t next = k == 0 ? n : starts[k - 1];
+    placeOnly(ringSlot(), offset + static_cast<int64_t>(start), next - start - 1);
+  }
 }
 
 // Begins a hunk with the leading context lines, the last equal lines before

@@ -29,6 +29,11 @@ class UnifiedReport {
   // report shows file 1's.
   void equalLine(const LineRecord* line);
 
+  // Lines that are byte for byte the same in both files, taken whole from
+  // the read blocks (text lines of regular files): the n bytes at text,
+  // which lie at offset in file 1, hold lines lines, each with its line feed.
+  void equalRun(const unsigned char* text, size_t n, int64_t offset, uint32_t lines);
+
   // The difference block at the front of the windows: the first nA lines of
   // file 1's window, the first nB of file 2's.
   void block(int nA, int nB);
@@ -44,6 +49,8 @@ class UnifiedReport {
 
   LineRecord* poolRecord(size_t index);
   void append(char kind, const LineRecord* line);
+  LineRecord* ringSlot();  // the slot for the next line of the ring
+  void placeOnly(LineRecord* r, int64_t offset, size_t length) const;
   void startHunk(const std::vector<const LineRecord*>& leading);
   void writeHunk(size_t entries);
   void writeHeaders();

@@ -2,6 +2,7 @@
 // verification, and whole comparisons of small pairs.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "diffsearch.h"
 #include "quibble_engine_helpers.h"
+#include "unified.h"
 
 using namespace engine_test;
 
@@ -118,7 +120,9 @@ Outcome comparePair(const std::string& a, const std::string& b, std::string* err
   testing::internal::CaptureStdout();
   if (err != nullptr) testing::internal::CaptureStderr();
   clearSync(&sync);
+  if (quibbleEngine.unified != nullptr) quibbleEngine.unified->beginPair();
   PairResult result = compareLoop(quibbleEngine);
+  if (quibbleEngine.unified != nullptr) quibbleEngine.unified->endPair();
   fflush(stdout);
   if (err != nullptr) *err = testing::internal::GetCapturedStderr();
   std::string out = testing::internal::GetCapturedStdout();
@@ -280,7 +284,8 @@ std::string lineNearWidth(std::mt19937& random, int width) {
 // binary mode, with cut lines, massaging, carriage returns and lines across
 // read blocks, for widths below a word, at the default, and where the equal
 // lines are scanned in chunks (from 127 on: lines of the width and one more
-// byte at every place of a chunk).
+// byte at every place of a chunk). Every third text round writes a unified
+// report, whose context the fast path takes from the read blocks.
 TEST(CompareLoop, SkippingEqualLinesChangesNothing) {
   std::mt19937 random(7);
   const char* settings[] = {"", "E", "B", "I", "BM", "R", "RI"};
@@ -292,7 +297,12 @@ TEST(CompareLoop, SkippingEqualLinesChangesNothing) {
                             : 2 + static_cast<int>(random() % 6);
     bool large = round % 50 < 2;
     useOptions(switches, width, 8, 2);
+    const bool unified = round % 3 == 0 && switches[0] != 'R' && switches[0] != 'E';
+    if (unified) caseSettings.unified = static_cast<int>(random() % 6);
     makeWindows();
+    std::unique_ptr<UnifiedReport> report;
+    if (unified) report = std::make_unique<UnifiedReport>(quibbleEngine);
+    quibbleEngine.unified = report.get();
     std::string text[2];
     // Every other large pair near the chunks holds lines of up to 2 bytes
     // and few changes: many line feeds in long equal ranges.
@@ -317,7 +327,13 @@ TEST(CompareLoop, SkippingEqualLinesChangesNothing) {
       read[skipping][1] = buffB.linesRead;
     }
     quibbleEngine.skipEqual = true;
-    ASSERT_EQ(out[1].out, out[0].out) << "round " << round << " " << switches;
+    quibbleEngine.unified = nullptr;
+    // The file headers show the times of the files, written anew for each path.
+    for (Outcome& o : out) {
+      if (o.out.compare(0, 4, "--- ") == 0) o.out.erase(0, o.out.find('\n', o.out.find('\n') + 1));
+    }
+    ASSERT_EQ(out[1].out, out[0].out)
+        << "round " << round << " " << switches << " unified " << unified;
     ASSERT_EQ(out[1].blocks, out[0].blocks) << "round " << round;
     ASSERT_EQ(out[1].result.longestCut, out[0].result.longestCut) << "round " << round;
     ASSERT_EQ(err[1], err[0]) << "round " << round;
