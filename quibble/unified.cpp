@@ -172,6 +172,7 @@ void UnifiedReport::startHunk(const std::vector<const LineRecord*>& leading) {
   startB_ = seenB_ - n + 1;
   countA_ = n;
   countB_ = n;
+  leading_ = n;
   // A leading line may be a record of the pool itself (the end of the
   // previous hunk): the copies go front to back, never onto a line still to
   // be copied.
@@ -209,7 +210,7 @@ void UnifiedReport::block(int nA, int nB) {
       const uint64_t drop = static_cast<uint64_t>(head_) - keep;
       countA_ -= drop;
       countB_ -= drop;
-      writeHunk(hunk_.size() - static_cast<size_t>(drop));
+      writeHunk(hunk_.size() - static_cast<size_t>(drop), keep, false);
     }
     startHunk(lead_);
   }
@@ -226,7 +227,7 @@ void UnifiedReport::block(int nA, int nB) {
 }
 
 void UnifiedReport::endPair() {
-  if (open_) writeHunk(hunk_.size());
+  if (open_) writeHunk(hunk_.size(), static_cast<uint64_t>(head_), e_.a.atEof && e_.b.atEof);
   open_ = false;
   hunk_.clear();
 }
@@ -250,7 +251,24 @@ void UnifiedReport::writeHeaders() {
   }
 }
 
-void UnifiedReport::writeHunk(size_t entries) {
+void UnifiedReport::writeHunk(size_t entries, uint64_t trailing, bool endsTheFiles) {
+  // A hunk with less context on one side than on the other is one that the
+  // patch program applies only at the start (or the end) of a file: where
+  // the start or the end of the files is not what made one side short, the
+  // longer side is cut to the shorter.
+  size_t from = 0;
+  uint64_t cut = 0;
+  if (trailing < leading_ && !endsTheFiles) {
+    from = static_cast<size_t>(leading_ - trailing);
+    startA_ += from;
+    startB_ += from;
+    cut = from;
+  } else if (leading_ < trailing && !(startA_ == 1 && startB_ == 1)) {
+    cut = trailing - leading_;
+    entries -= static_cast<size_t>(cut);
+  }
+  countA_ -= cut;
+  countB_ -= cut;
   if (!headersDone_) writeHeaders();
   const bool color = e_.settings.color;
   if (color) fputs(colorCyan, stdout);
@@ -261,7 +279,7 @@ void UnifiedReport::writeHunk(size_t entries) {
   fputs(" @@", stdout);
   if (color) fputs(colorEnd, stdout);
   fputc('\n', stdout);
-  for (size_t i = 0; i < entries; ++i) writeLine(hunk_[i]);
+  for (size_t i = from; i < entries; ++i) writeLine(hunk_[i]);
   open_ = false;
 }
 

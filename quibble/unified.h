@@ -52,7 +52,9 @@ class UnifiedReport {
   LineRecord* ringSlot();  // the slot for the next line of the ring
   void placeOnly(LineRecord* r, int64_t offset, size_t length) const;
   void startHunk(const std::vector<const LineRecord*>& leading);
-  void writeHunk(size_t entries);
+  // Writes the first entries of the hunk, which end with trailing lines of
+  // context; endsTheFiles: no line of either file follows them.
+  void writeHunk(size_t entries, uint64_t trailing, bool endsTheFiles);
   void writeHeaders();
   void writeLine(const Entry& entry);
   void writeWhole(const LookAhead& window, const LineRecord* line, bool colored);
@@ -78,5 +80,6 @@ class UnifiedReport {
   uint64_t startB_ = 0;      // first line of file 2 in the hunk
   uint64_t countA_ = 0;      // lines of file 1 in the hunk (context and removed)
   uint64_t countB_ = 0;      // lines of file 2 in the hunk (context and added)
+  uint64_t leading_ = 0;     // context lines before the hunk's first change
   unsigned char* readBack_;  // the block through which lines are read back
 };

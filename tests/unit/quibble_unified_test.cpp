@@ -107,11 +107,13 @@ TEST(Unified, HunksOfTheDifferencesTheCompareFinds) {
        "@@ -1,2 +1,3 @@\n abcd\n-efgh\n+Xf<0A>g\n+h\n"},
       // A look-ahead of 3 bounds a hunk at 4 x 3 + 2 x 3 lines: the third
       // change would make it 19 long, so the gap of 5 before it is shared
-      // out, 3 lines to the first hunk and 2 to the second.
+      // out, 3 lines to the first hunk and 2 to the second, whose trailing
+      // context is cut to 2 as well (a hunk with more context after its
+      // changes than before applies only at the start of a file).
       {"a hunk that grows past its bound is split", numbers(24), changed(24, {6, 12, 18}), 3,
        smallLook,
        "@@ -3,13 +3,13 @@\n" + lines(3, 5) + "-6\n+x6\n" + lines(7, 11) + "-12\n+x12\n" +
-           lines(13, 15) + "@@ -16,6 +16,6 @@\n" + lines(16, 17) + "-18\n+x18\n" + lines(19, 21)},
+           lines(13, 15) + "@@ -16,5 +16,5 @@\n" + lines(16, 17) + "-18\n+x18\n" + lines(19, 20)},
   };
   for (const auto& c : cases) {
     Report r = unified(c.one, c.two, c.context, c.settings);
@@ -142,8 +144,9 @@ TEST(Unified, StopAfterTakesOnlyTheLinesAlreadyRead) {
   EngineSettings settings = useOptions();
   settings.stopAfter = 1;
   Report r = unified(numbers(20), changed(20, {5, 15}), 3, settings);
-  // The run that confirmed the end of the block is the only context after it.
-  EXPECT_EQ(r.hunks, "@@ -2,6 +2,6 @@\n" + lines(2, 4) + "-5\n+x5\n" + lines(6, 7));
+  // The run that confirmed the end of the block is the only context after
+  // it, and the context before it is cut to as many lines.
+  EXPECT_EQ(r.hunks, "@@ -3,5 +3,5 @@\n" + lines(3, 4) + "-5\n+x5\n" + lines(6, 7));
 }
 
 TEST(Unified, ColouredLinesEndTheirColourBeforeTheLineEnd) {
