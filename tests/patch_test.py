@@ -129,6 +129,28 @@ def pairs(exe, wine, rounds, folder):
     return failures
 
 
+def split(exe, wine, folder):
+    """Hunks that grow past their bound are split, and every part applies
+    (a part with more context on one side than on the other would apply only
+    at the start or the end of the file)."""
+    one = "".join("%d\n" % i for i in range(1, 80))
+    two = "".join(("x%d\n" if i % 3 == 0 and i > 20 else "%d\n") % i for i in range(1, 80))
+    with open(os.path.join(folder, "a"), "w") as f:
+        f.write(one)
+    with open(os.path.join(folder, "b"), "w") as f:
+        f.write(two)
+    look = ("/L%d,%d" if wine else "-L%d,%d") % (3, 1)
+    result = run_quibble(["--unified=5", look, "a", "b"], exe, wine, folder)
+    shutil.copyfile(os.path.join(folder, "a"), os.path.join(folder, "c"))
+    applied = apply(result.stdout, "c", folder)
+    with open(os.path.join(folder, "c")) as f:
+        if applied.returncode == 0 and f.read() == two and result.stdout.count(b"@@ -") > 1:
+            return 0
+    print("split: the hunks of a split do not rebuild file 2")
+    print(result.stdout.decode("latin-1"))
+    return 1
+
+
 def tree(exe, folder):
     """quibble -S --unified old new | patch -p1, run in a copy of old, rebuilds new."""
     files = {
@@ -173,6 +195,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="quibble-patch-")
     try:
         failures = pairs(os.path.abspath(opts.exe), opts.wine, opts.rounds, folder)
+        failures += split(os.path.abspath(opts.exe), opts.wine, folder)
         if not opts.wine:
             tree_folder = os.path.join(folder, "tree")
             os.makedirs(tree_folder)
