@@ -8,7 +8,12 @@
 
 #include "swenvs.h"
 
-void* SysDep::pathAlloc(size_t size) { return malloc(size); }
+constinit PathAllocFault hvr_allocfault = nullptr;
+
+void* hvr_pathalloc(size_t size) {
+  if (hvr_allocfault != nullptr && hvr_allocfault(size)) return nullptr;
+  return malloc(size);
+}
 
 constinit SysListFault hvr_listfault = nullptr;
 
@@ -42,7 +47,7 @@ char* hvr_filefullname(const char* dir, const char* name) {
   size_t dirLen = strlen(dir);
   bool needSep = dirLen > 0 && !hvr_sys->isBareDrive(dir) && !hvr_sys->isDirSep(dir[dirLen - 1]);
   size_t size = dirLen + (needSep ? 1 : 0) + strlen(name) + 1;
-  char* text = static_cast<char*>(hvr_sys->pathAlloc(size));
+  char* text = static_cast<char*>(hvr_pathalloc(size));
   if (text == nullptr) {
     fflush(stdout);  // what was reported goes out before the message
     fprintf(stderr, "hvr_filefullname: can't allocate %d bytes for %s%c%s\n",
@@ -66,7 +71,7 @@ const char* hvr_filebase(const char* path) {
 
 char* hvr_filedir(const char* path) {
   size_t len = static_cast<size_t>(hvr_filebase(path) - path);
-  char* dir = static_cast<char*>(hvr_sys->pathAlloc(len + 1));
+  char* dir = static_cast<char*>(hvr_pathalloc(len + 1));
   if (dir == nullptr) {
     fflush(stdout);  // what was reported goes out before the message
     fprintf(stderr, "hvr_filedir: can't allocate %d bytes for directory of %s\n",

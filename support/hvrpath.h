@@ -12,6 +12,11 @@ enum HvrMask : unsigned {
   HVR_MASK_FILES = ATTR_READONLY | ATTR_HIDDEN | ATTR_SYSTEM,  // 7: every entry but directories
 };
 
+// Memory for the path texts and search records of the path helpers and the
+// sweeper, released with free(); null when there is none (hvr_allocfault
+// lets a test run out on purpose).
+void* hvr_pathalloc(size_t size);
+
 // dir, one separator when needed, and name (a missing or empty name stands
 // for "*"), in memory that the caller frees. Ends the program abnormally when
 // memory runs out.

@@ -27,7 +27,7 @@ bool onTheWay(const SysDirId& id, const Level* way) {
 bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way, bool listed) {
   // Room for the path, a separator, and a name or "*".
   size_t len = strlen(path);
-  char* text = static_cast<char*>(hvr_sys->pathAlloc(len + 3 + sizeof(DirEntry::name)));
+  char* text = static_cast<char*>(hvr_pathalloc(len + 3 + sizeof(DirEntry::name)));
   if (text == nullptr) {
     fflush(stdout);  // what was reported goes out before the message
     fputs("out of memory in sweeper()\n", stderr);
@@ -58,7 +58,7 @@ bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way,
   visitor.visit(text);
 
   if (depth != 0) {
-    auto* entry = static_cast<DirEntry*>(hvr_sys->pathAlloc(sizeof(DirEntry)));
+    auto* entry = static_cast<DirEntry*>(hvr_pathalloc(sizeof(DirEntry)));
     if (entry == nullptr) {
       fflush(stdout);  // what was reported goes out before the message
       fputs("out of memory in sweeper()\n", stderr);

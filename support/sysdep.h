@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "pathrules.h"
+
 // Attribute bits of a directory entry, as the directory search gives them.
 enum SysAttrib : unsigned {
   ATTR_READONLY = 1,
@@ -52,44 +54,21 @@ struct SysDirId {
 
 class SysDep {
  public:
-  // ---- Command line and texts ----
+  // ---- Command line and path forms ----
 
-  // The character that texts show in front of an option name ("/" on
-  // Windows, "-" on POSIX).
-  virtual char optChar() const = 0;
+  // The platform's rules of command lines and paths (windowsRules or
+  // posixRules); the calls below ask them.
+  virtual const PathRules& rules() const = 0;
 
-  // True when an argument that begins with c is a group of options.
-  virtual bool isOptionStart(char c) const = 0;
-
-  // True when a command-line argument is the file name that stands for standard
-  // input: "-" alone on POSIX; never on Windows, where "-" alone is an empty
-  // group of options.
-  virtual bool isStdin(const char* spec) const = 0;
-
-  // True when the shell expands wildcards before the program sees them
-  // (POSIX), so that the names of one pattern arrive with its directory
-  // written on each.
-  virtual bool shellExpands() const = 0;
-
-  // ---- Path forms ----
-
-  // The path separator that quibble writes.
-  virtual char dirSep() const = 0;
-
-  // True when c separates path components ("\" and "/" on Windows, "/" on
-  // POSIX).
-  virtual bool isDirSep(char c) const = 0;
-
-  // True when c ends the directory part of a path: a separator, and on
-  // Windows the ":" of a drive.
-  virtual bool isPathBreak(char c) const = 0;
-
-  // True when path is a bare drive ("D:"); never on POSIX.
-  virtual bool isBareDrive(const char* path) const = 0;
-
-  // True when a full path (as fullPath gives it) is a root that has no
-  // directory entry of its own: "D:\" on Windows, "/" on POSIX.
-  virtual bool isRoot(const char* fullpath) const = 0;
+  char optChar() const { return rules().optChar; }
+  bool isOptionStart(char c) const { return rules().isOptionStart(c); }
+  bool isStdin(const char* spec) const { return rules().isStdin(spec); }
+  bool shellExpands() const { return rules().shellExpands; }
+  char dirSep() const { return rules().dirSep; }
+  bool isDirSep(char c) const { return rules().isDirSep(c); }
+  bool isPathBreak(char c) const { return rules().isPathBreak(c); }
+  bool isBareDrive(const char* path) const { return rules().isBareDrive(path); }
+  bool isRoot(const char* fullpath) const { return rules().isRoot(fullpath); }
 
   // False when the platform cannot use a path this long (Windows: its path
   // limit, the full form included); always true on POSIX.
@@ -190,11 +169,6 @@ class SysDep {
 
   // ---- Memory ----
 
-  // Memory for the path texts and search records of the path helpers and
-  // the sweeper, released with free(); null when there is none. The
-  // platforms take it from malloc; a test double can run out on purpose.
-  virtual void* pathAlloc(size_t size);
-
  protected:
   ~SysDep() = default;
 };
@@ -205,6 +179,12 @@ class SysDep {
 // as a failing disk would. Null, as it stays outside the tests: no faults.
 using SysListFault = bool (*)(const char* pattern, unsigned long read);
 extern SysListFault hvr_listfault;
+
+// A test's fault in the memory of the path helpers and the sweeper
+// (hvr_pathalloc): called with each request, true makes it fail. Null, as it
+// stays outside the tests: no faults.
+using PathAllocFault = bool (*)(size_t size);
+extern PathAllocFault hvr_allocfault;
 
 // The platform's own layer, which lives for the whole run.
 SysDep& platformSysDep();

@@ -373,16 +373,7 @@ SysFindResult findFirstEntry(const char* pattern, DirEntry* entry, bool namesOnl
 
 class PosixSysDep final : public SysDep {
  public:
-  char optChar() const override { return '-'; }
-  bool isOptionStart(char c) const override { return c == '-'; }
-  bool isStdin(const char* spec) const override { return strcmp(spec, "-") == 0; }
-  bool shellExpands() const override { return true; }
-
-  char dirSep() const override { return '/'; }
-  bool isDirSep(char c) const override { return c == '/'; }
-  bool isPathBreak(char c) const override { return c == '/'; }
-  bool isBareDrive(const char*) const override { return false; }
-  bool isRoot(const char* fullpath) const override { return strcmp(fullpath, "/") == 0; }
+  const PathRules& rules() const override { return posixRules; }
   bool pathFits(const char*) override { return true; }
   char* fullPath(const char* path) override { return realpath(path, nullptr); }
 

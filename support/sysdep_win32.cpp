@@ -139,22 +139,7 @@ SysFindResult readListing(const char* pattern, Win32Find* find) {
 
 class Win32SysDep final : public SysDep {
  public:
-  char optChar() const override { return '/'; }
-  bool isOptionStart(char c) const override { return c == '/' || c == '-'; }
-  bool isStdin(const char*) const override { return false; }
-  bool shellExpands() const override { return false; }
-
-  char dirSep() const override { return '\\'; }
-  bool isDirSep(char c) const override { return c == '\\' || c == '/'; }
-  bool isPathBreak(char c) const override { return c == '\\' || c == '/' || c == ':'; }
-
-  bool isBareDrive(const char* path) const override {
-    return path[0] != '\0' && path[1] == ':' && path[2] == '\0';
-  }
-
-  bool isRoot(const char* fullpath) const override {
-    return strlen(fullpath) == 3 && fullpath[1] == ':' && fullpath[2] == '\\';
-  }
+  const PathRules& rules() const override { return windowsRules; }
 
   bool pathFits(const char* path) override {
     if (strlen(path) >= MAX_PATH) return false;

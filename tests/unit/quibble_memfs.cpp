@@ -191,28 +191,8 @@ void MemFs::cd(const std::string& path) {
   }
 }
 
-char MemFs::optChar() const { return windows() ? '/' : '-'; }
-
-bool MemFs::isOptionStart(char c) const { return c == '-' || (windows() && c == '/'); }
-
-bool MemFs::isStdin(const char* spec) const { return !windows() && strcmp(spec, "-") == 0; }
-
-bool MemFs::shellExpands() const { return !windows(); }
-
-char MemFs::dirSep() const { return windows() ? '\\' : '/'; }
-
-bool MemFs::isDirSep(char c) const { return c == '/' || (windows() && c == '\\'); }
-
-bool MemFs::isPathBreak(char c) const { return isDirSep(c) || (windows() && c == ':'); }
-
-bool MemFs::isBareDrive(const char* path) const {
-  return windows() && path[0] != '\0' && path[1] == ':' && path[2] == '\0';
-}
-
-bool MemFs::isRoot(const char* fullpath) const {
-  if (!windows()) return strcmp(fullpath, "/") == 0;
-  return strlen(fullpath) == 3 && fullpath[1] == ':' && fullpath[2] == '\\';
-}
+// The product's own rules of the form.
+const PathRules& MemFs::rules() const { return windows() ? windowsRules : posixRules; }
 
 // Windows resolves the full form by the text alone, whether or not it exists,
 // and keeps a trailing separator; POSIX gives the full form of what exists.
@@ -359,6 +339,15 @@ void MemFs::formatTime(int64_t seconds, const char* format, char* buf, size_t si
   if (struct tm* tmv = gmtime(&t)) strftime(buf, size, format, tmv);
 }
 
-void* MemFs::pathAlloc(size_t size) {
-  return failAllocs.count(++allocCalls) != 0 ? nullptr : malloc(size);
+namespace {
+std::set<int> failingCalls;
+int pathAllocCalls = 0;
+}  // namespace
+
+FailPathAllocs::FailPathAllocs(std::set<int> calls) {
+  failingCalls = std::move(calls);
+  pathAllocCalls = 0;
+  hvr_allocfault = [](size_t) { return failingCalls.count(++pathAllocCalls) != 0; };
 }
+
+FailPathAllocs::~FailPathAllocs() { hvr_allocfault = nullptr; }

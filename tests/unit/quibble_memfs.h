@@ -42,20 +42,8 @@ class MemFs final : public SysDep {
   // FIND_UNREADABLE (its entries can still be looked up one by one).
   void unlistable(const std::string& path);
 
-  // pathAlloc fails on these calls, counted from 1.
-  std::set<int> failAllocs;
-  int allocCalls = 0;
-
   // SysDep.
-  char optChar() const override;
-  bool isOptionStart(char c) const override;
-  bool isStdin(const char* spec) const override;
-  bool shellExpands() const override;
-  char dirSep() const override;
-  bool isDirSep(char c) const override;
-  bool isPathBreak(char c) const override;
-  bool isBareDrive(const char* path) const override;
-  bool isRoot(const char* fullpath) const override;
+  const PathRules& rules() const override;
   bool pathFits(const char* path) override;
   char* fullPath(const char* path) override;
   SysFile openRead(const char* path, bool listed, bool* whole) override;
@@ -71,7 +59,6 @@ class MemFs final : public SysDep {
   bool isConsole(FILE* stream) override;
   uint32_t clockMs() override;
   void formatTime(int64_t seconds, const char* format, char* buf, size_t size) override;
-  void* pathAlloc(size_t size) override;
 
   struct Node;
 
@@ -114,6 +101,16 @@ class UseSys {
 
  private:
   SysDep* old_;
+};
+
+// While it lives, the path helpers' memory requests fail on the given calls,
+// counted from 1.
+class FailPathAllocs {
+ public:
+  explicit FailPathAllocs(std::set<int> calls);
+  ~FailPathAllocs();
+  FailPathAllocs(const FailPathAllocs&) = delete;
+  FailPathAllocs& operator=(const FailPathAllocs&) = delete;
 };
 
 // Names the forms in the names of tests run in both: "Windows" and "Posix".

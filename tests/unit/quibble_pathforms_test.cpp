@@ -200,7 +200,7 @@ TEST_P(PathForms, OnlyWindowsLimitsThePathLength) {
 }
 
 TEST_P(PathForms, JoiningWithoutMemoryEndsAbnormally) {
-  fs_.failAllocs = {1};
+  FailPathAllocs fail({1});
   EXPECT_EXIT(hvr_filefullname("dir", "x"), ::testing::ExitedWithCode(3),
               "^hvr_filefullname: can't allocate 6 bytes for " +
                   std::string(windows() ? "dir\\\\x" : "dir/x") +
@@ -279,12 +279,13 @@ TEST_P(SweepForms, PosixDirectoryNamesMayHoldWildcardCharacters) {
 }
 
 TEST_P(SweepForms, NoMemoryAtTheTopFailsTheWalk) {
-  fs_.failAllocs = {1};  // the path buffer: nothing is visited
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(walk("t", -1, false), Names{});
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "out of memory in sweeper()\n");
-  fs_.allocCalls = 0;
-  fs_.failAllocs = {2};  // the search record, once t was visited
+  {
+    FailPathAllocs fail({1});  // the path buffer: nothing is visited
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(walk("t", -1, false), Names{});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "out of memory in sweeper()\n");
+  }
+  FailPathAllocs fail({2});  // the search record, once t was visited
   testing::internal::CaptureStderr();
   EXPECT_EQ(walk("t", -1, false), Names{"t"});
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "out of memory in sweeper()\n");
@@ -293,7 +294,7 @@ TEST_P(SweepForms, NoMemoryAtTheTopFailsTheWalk) {
 TEST_P(SweepForms, NoMemoryBelowTheTopCostsOnlyThatPart) {
   // Allocations: t's buffer, t's record, then the first subdirectory's buffer
   // (fails: it is skipped), the next one's buffer and record, ...
-  fs_.failAllocs = {3, 7};
+  FailPathAllocs fail({3, 7});
   testing::internal::CaptureStderr();
   Names all = walk("t", -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
