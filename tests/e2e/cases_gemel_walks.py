@@ -62,8 +62,11 @@ def size_mismatch(name):
     return comparing(name, name) + "File size mismatch: 2 B <> 3 B\n" + NOT_IDENTICAL
 
 
-def open1(name):
-    return comparing(name, name) + 'File 1 open error "a{S}' + name + '"\n' + NOT_IDENTICAL
+def open1(name, shown=None):
+    """File 1 cannot be opened; shown: the tail of its name in the Comparing
+    line (a name that reaches a device is shown as the device)."""
+    tail = name if shown is None else shown
+    return comparing(tail, tail) + 'File 1 open error "a{S}' + name + '"\n' + NOT_IDENTICAL
 
 
 def open2(name):
@@ -188,7 +191,7 @@ KEEP_GOING = [
          files=tree({"d": "xx", "m": "mm", "nul.txt": "n", "ok": "ok", "s": "ss"},
                     {"d": "xy", "nul.txt": "n", "ok": "ok", "s": "sss"}),
          stdout=BANNER + browsing([(top("a"), 0)]) +
-         mismatch("d", "00007878", "00007978") + open2("m") + open1("nul.txt") +
+         mismatch("d", "00007878", "00007978") + open2("m") + open1("nul.txt", "") +
          pair("ok", "2 B", 4, 5) + size_mismatch("s") + totals(5, "2 B") + failed(4, 5),
          code=1),
     case("--keep-going: a second file that may not be read", platforms=("posix",),
