@@ -6,23 +6,28 @@
 
 namespace {
 
-// A long option: its name without "--", and its --help line's meaning; none
-// for a name taken for an option still to be built, which until then is an
-// unknown option.
+// What a long option does: answers (--help, --version), takes a value, or
+// is a switch; Unbuilt for a name taken for an option still to be built,
+// which until then is an unknown option.
+enum class TKind { Help, Version, Exclude, ExcludeFrom, KeepGoing, Extra, Unbuilt };
+
+// A long option: its name without "--", the name of its value (null for
+// none), and its --help line's meaning.
 struct TLongOption {
   const char* Name;
-  TWant Want;
+  TKind Kind;
+  const char* Value;
   const char* Meaning;
 };
 
 const TLongOption kLongOptions[] = {
-    {"help", TWant::Help, "Display this text and end."},
-    {"version", TWant::Version, "Display the version and the licence, and end."},
-    {"exclude", TWant::Error, nullptr},
-    {"exclude-from", TWant::Error, nullptr},
-    {"keep-going", TWant::Error, nullptr},
-    {"extra", TWant::Error, nullptr},
-    {"jobs", TWant::Error, nullptr},
+    {"exclude", TKind::Exclude, "PATTERN", "Leave out the entries of both trees that match."},
+    {"exclude-from", TKind::ExcludeFrom, "FILE", "The same for each pattern of FILE, one a line."},
+    {"keep-going", TKind::KeepGoing, nullptr, "Compare every pair; fail at the end if any failed."},
+    {"extra", TKind::Extra, nullptr, "Also report what only the copy holds, as failures."},
+    {"help", TKind::Help, nullptr, "Display this text and end."},
+    {"version", TKind::Version, nullptr, "Display the version and the licence, and end."},
+    {"jobs", TKind::Unbuilt, nullptr, nullptr},
 };
 
 const char* const kLongIntroduction =
@@ -30,7 +35,7 @@ const char* const kLongIntroduction =
 const char* const kEndOfOptions = "End the options; later arguments are paths.";
 const char* const kReportBugs =
     "Report bugs on the issue tracker of the quibble and gemel project.";
-const size_t kMeaningColumn = 16;
+const size_t kMeaningColumn = 24;
 
 // The option of a name or of a prefix of exactly one name (a whole name wins
 // over the longer ones it begins); null when there is none, with ambiguous
@@ -68,12 +73,25 @@ std::string HelpLine(const std::string& option, const char* meaning) {
   return line + meaning;
 }
 
+// An option as --help shows it: "--", its name and "=" with the name of
+// its value; valueName false leaves the value's name out.
+std::string Shown(const TLongOption& option, bool valueName) {
+  std::string shown = "--";
+  shown += option.Name;
+  if (option.Value != nullptr) {
+    shown += '=';
+    if (valueName) shown += option.Value;
+  }
+  return shown;
+}
+
 }  // namespace
 
 TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
   TCommandLine line;
   bool optionsEnded = false;
-  for (const std::string& arg : args) {
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
     if (optionsEnded || !IsLongOption(arg)) {
       if (!optionsEnded && arg == "--") {
         optionsEnded = true;
@@ -88,10 +106,37 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
     if (ambiguous) return Failed("option '" + arg + "' is ambiguous");
     if (option == nullptr || option->Meaning == nullptr)
       return Failed("unknown option '" + arg + "'");
-    if (equals != std::string::npos)
-      return Failed("option '--" + std::string(option->Name) + "' takes no value");
-    line.Want = option->Want;
-    return line;
+    const std::string name = "--" + std::string(option->Name);
+    std::string value;
+    if (option->Value == nullptr) {
+      if (equals != std::string::npos) return Failed("option '" + name + "' takes no value");
+    } else if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (k + 1 < args.size()) {
+      value = args[++k];
+    } else {
+      return Failed("option '" + name + "' requires a value");
+    }
+    switch (option->Kind) {
+      case TKind::Help:
+        line.Want = TWant::Help;
+        return line;
+      case TKind::Version:
+        line.Want = TWant::Version;
+        return line;
+      case TKind::Exclude:
+      case TKind::ExcludeFrom:
+        line.Exclusions.push_back({option->Kind == TKind::ExcludeFrom, value});
+        break;
+      case TKind::KeepGoing:
+        line.KeepGoing = true;
+        break;
+      case TKind::Extra:
+        line.Extra = true;
+        break;
+      case TKind::Unbuilt:
+        break;
+    }
   }
   return line;
 }
@@ -99,15 +144,14 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
 std::vector<std::string> LongOptionNames() {
   std::vector<std::string> names;
   for (const TLongOption& option : kLongOptions)
-    if (option.Meaning != nullptr) names.push_back("--" + std::string(option.Name));
+    if (option.Meaning != nullptr) names.push_back(Shown(option, false));
   return names;
 }
 
 std::vector<std::string> LongOptionLines(bool bugs) {
   std::vector<std::string> lines = {"", kLongIntroduction};
   for (const TLongOption& option : kLongOptions)
-    if (option.Meaning != nullptr)
-      lines.push_back(HelpLine("--" + std::string(option.Name), option.Meaning));
+    if (option.Meaning != nullptr) lines.push_back(HelpLine(Shown(option, true), option.Meaning));
   lines.push_back(HelpLine("--", kEndOfOptions));
   if (bugs) {
     lines.push_back("");

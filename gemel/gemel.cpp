@@ -5,6 +5,7 @@
 
 #include "bdtimer.h"
 #include "cmdline.h"
+#include "exclude.h"
 #include "fileclas.h"
 #include "numfmt.h"
 #include "pairverify.h"
@@ -116,7 +117,25 @@ void EjectCheck(const std::string& path) {
   Out(EjectMedia(path, true) ? "OK.\n" : "failed (drive busy).\n");
 }
 
-void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
+// The line that says what the exclusions left out of the first tree, when
+// they left out anything.
+void ExcludedLine(const TExclusions& exclusions) {
+  if (exclusions.Files == 0 && exclusions.Directories == 0) return;
+  Out("Excluded: " + std::to_string(exclusions.Files) + " files, " +
+      std::to_string(exclusions.Directories) + " directories.\n");
+}
+
+// The end of a run at its first failure.
+int FailedRun(const TExclusions& exclusions) {
+  ExcludedLine(exclusions);
+  PaddedLine("*********** Files are NOT identical! ***********");
+  Out("\n\n");
+  std::fflush(stdout);
+  plat::Sys().MessageBeep(kBeepWarning);
+  return kExitFailed;
+}
+
+void TotalsLines(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
   const int64_t e = runTimer.Elapsed();
   Out(std::to_string(n) + " files with a total of " + SizeText(totalBytes) + " compared within " +
       FormatFixed(static_cast<double>(e) / 1000, 1) + " seconds.\n");
@@ -125,6 +144,9 @@ void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
         FormatFixed(static_cast<double>(totalBytes) / 1.024 / static_cast<double>(e), 1) +
         " KB/sec\n");
   }
+}
+
+void SuccessLines() {
   EjectCheck(Path1);
   EjectCheck(Path2);
   Out("File compares successfully completed at " + plat::Sys().LongTimeNow() + ".\n");
@@ -132,11 +154,35 @@ void ClosingBlock(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
   plat::Sys().MessageBeep(kBeepOk);
 }
 
+// The verdict line of pair i of n that was found identical.
+void IdenticalLine(size_t i, size_t n, float pairRate, const std::string& count,
+                   std::string& line) {
+  if (n == 1) {
+    PaddedLine("Files identical (" + FormatNumber(pairRate, 1, false) + " KB/sec).");
+    Out("\n");
+    return;
+  }
+  const plat::NumberMarks& marks = plat::Sys().LocaleMarks();
+  line.assign("Files identical (file #");
+  AppendNumber(line, static_cast<double>(i), 0, true, marks);
+  line += " of ";
+  line += count;
+  line += ", ";
+  AppendNumber(line, pairRate, 1, true, marks);
+  line += " KB/sec).";
+  if (line.size() < kLineWidth) line.append(kLineWidth - line.size(), ' ');
+  line += "\r\n\n";
+  Out(line);
+}
+
 int Run(const std::vector<std::string>& args) {
   const TCommandLine command = ScanCommandLine(args);
   if (command.Want == TWant::Help) return Help();
   if (command.Want == TWant::Version) return Version();
   if (command.Want == TWant::Error) return OptionError(command.Error);
+  TExclusions exclusions;
+  std::string error;
+  if (!exclusions.Add(command.Exclusions, error)) return OptionError(error);
   const std::vector<std::string>& words = command.Words;  // the paths, perhaps in pieces
   Banner();
   if (words.size() < 2) return Usage();
@@ -154,6 +200,9 @@ int Run(const std::vector<std::string>& args) {
   TBdTimer runTimer;
 
   const plat::TPathForm& form = plat::Sys().Form();
+  // A run of one named file pair: neither file is ever excluded, and the
+  // second path has no tree to look for extras in.
+  bool filePair = false;
   if (plat::Sys().DirectoryExists(Path1)) {
     if (!form.IsSep(Path1.back())) Path1 += form.Sep;
     // An empty second path stands for the current directory.
@@ -161,23 +210,26 @@ int Run(const std::vector<std::string>& args) {
     if (!form.IsSep(Path2.back())) Path2 += form.Sep;
     Path1 += form.AllMask;
     Path2 += form.AllMask;
-  } else if (!plat::Sys().FileExists(Path1) && !HasWildcardName(Path1)) {
-    Out("File 1 open error \"" + Path1 + "\"\n");
-    return kExitFailed;
+  } else if (!HasWildcardName(Path1)) {
+    if (!plat::Sys().FileExists(Path1)) {
+      Out("File 1 open error \"" + Path1 + "\"\n");
+      return kExitFailed;
+    }
+    filePair = true;
   }
   Dir2 = DirPart(Path2);
   PathDepth = 0;
   for (char c : Path1) PathDepth += form.IsSep(c);
 
-  ListTree(Path1, fileList, ShowBrowsing);
+  ListTree(Path1, fileList, ShowBrowsing, filePair ? nullptr : &exclusions);
 
   runTimer.Start(0);
   int64_t totalBytes = 0;
   const size_t n = fileList.size();
+  size_t failures = 0;
   TReadAhead readAhead(fileList, PartnerName);
   // The texts of each pair, kept from pair to pair so that they allocate no
   // more once they have grown.
-  const plat::NumberMarks& marks = plat::Sys().LocaleMarks();
   const std::string count = FormatNumber(static_cast<double>(n), 0, true);
   std::string partner, line;
   for (size_t i = 1; i <= n; ++i) {
@@ -186,31 +238,41 @@ int Run(const std::vector<std::string>& args) {
     int64_t pairSize = 0;
     readAhead.Turn(i - 1);
     AssignPartnerName(entry, partner);
-    if (!ComparePair(entry, partner, pairRate, pairSize, &readAhead)) {
-      PaddedLine("*********** Files are NOT identical! ***********");
-      Out("\n\n");
-      std::fflush(stdout);
-      plat::Sys().MessageBeep(kBeepWarning);
-      return kExitFailed;
+    if (ComparePair(entry, partner, pairRate, pairSize, &readAhead)) {
+      totalBytes += pairSize;
+      IdenticalLine(i, n, pairRate, count, line);
+      continue;
     }
-    totalBytes += pairSize;
-    if (n == 1) {
-      PaddedLine("Files identical (" + FormatNumber(pairRate, 1, false) + " KB/sec).");
-      Out("\n");
-    } else {
-      line.assign("Files identical (file #");
-      AppendNumber(line, static_cast<double>(i), 0, true, marks);
-      line += " of ";
-      line += count;
-      line += ", ";
-      AppendNumber(line, pairRate, 1, true, marks);
-      line += " KB/sec).";
-      if (line.size() < kLineWidth) line.append(kLineWidth - line.size(), ' ');
-      line += "\r\n\n";
-      Out(line);
-    }
+    if (!command.KeepGoing) return FailedRun(exclusions);
+    PaddedLine("*********** Files are NOT identical! ***********");
+    Out("\n\n");
+    ++failures;
   }
-  if (n > 1) ClosingBlock(n, totalBytes, runTimer);
+  size_t checked = n;
+  if (command.Extra && !filePair) {
+    std::vector<TExtra> extras;
+    ListExtras(DirPart(Path1), Dir2, NamePart(Path1), fileList, &exclusions, extras);
+    for (const TExtra& extra : extras) {
+      if (extra.Unlistable) {
+        Out("File 2 open error \"" + extra.Path + "\"\n");
+      } else {
+        Out("Only in copy: \"" + plat::Sys().FullPath(extra.Path) + "\"\n");
+      }
+      if (!command.KeepGoing) return FailedRun(exclusions);
+      ++failures;
+    }
+    checked += extras.size();
+  }
+  ExcludedLine(exclusions);
+  if (n > 1) TotalsLines(n, totalBytes, runTimer);
+  if (failures > 0) {
+    Out(std::to_string(failures) + " of " + std::to_string(checked) +
+        " files differ or could not be read.\n");
+    std::fflush(stdout);
+    plat::Sys().MessageBeep(kBeepWarning);
+    return kExitFailed;
+  }
+  if (n > 1) SuccessLines();
   std::fflush(stdout);
   return kExitIdentical;
 }

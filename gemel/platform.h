@@ -13,13 +13,16 @@ namespace plat {
 
 // How a platform writes paths: the separator that gemel appends, another
 // character that the system takes as a separator as well (0 for none),
-// whether ":" also ends a directory part (a drive letter), the mask that
-// lists every entry of a directory, and lines 6 to 9 of the usage screen (how
-// the two paths are written, with an example in these forms).
+// whether ":" also ends a directory part (a drive letter), whether names
+// follow the rules of DOS names in a directory search (found without regard
+// to case, "*.*" matching every name), the mask that lists every entry of a
+// directory, and lines 6 to 9 of the usage screen (how the two paths are
+// written, with an example in these forms).
 struct TPathForm {
   char Sep;
   char OtherSep;
   bool ColonEndsDir;
+  bool DosNames;
   const char* AllMask;
   const char* UsagePaths[4];
 
@@ -33,6 +36,7 @@ inline constexpr TPathForm kWindowsForm = {
     '\\',
     '/',
     true,
+    true,
     "*.*",
     {
         "  <path1> and <path2> are fully qualified path names. UNC allowed.",
@@ -45,6 +49,7 @@ inline constexpr TPathForm kWindowsForm = {
 inline constexpr TPathForm kPosixForm = {
     '/',
     0,
+    false,
     false,
     "*",
     {

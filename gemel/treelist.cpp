@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "exclude.h"
 #include "fileclas.h"
 #include "numfmt.h"
 #include "platform.h"
@@ -13,8 +14,28 @@ int32_t PathDepth = 0;
 
 namespace {
 
+// True when entry is one that exclusions leave out; counts it when count.
+bool Excluded(const plat::DirItem& entry, TExclusions* exclusions) {
+  if (exclusions == nullptr || exclusions->Empty() || !exclusions->Matches(entry.name))
+    return false;
+  ++(entry.attr & plat::kAttrDirectory ? exclusions->Directories : exclusions->Files);
+  return true;
+}
+
+// Pushes id onto ancestors unless it is there already (a link back up the
+// tree); false for such a cycle. known: the identity could be told.
+bool EnterDir(const std::string& dir, std::vector<plat::DirIdentity>& ancestors, bool& known) {
+  plat::DirIdentity id;
+  known = plat::Sys().IdentifyDir(dir, id);
+  if (!known) return true;
+  for (const auto& up : ancestors)
+    if (up == id) return false;
+  ancestors.push_back(id);
+  return true;
+}
+
 void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCallback callback,
-                std::vector<plat::DirIdentity>& ancestors, bool top) {
+                std::vector<plat::DirIdentity>& ancestors, bool top, TExclusions* exclusions) {
   const std::string dir = DirPart(path);
   const std::string mask = NamePart(path);
   if (callback) callback(dir, static_cast<int32_t>(list.size()));
@@ -38,24 +59,65 @@ void ListTreeIn(const std::string& path, std::vector<std::string>& list, TDirCal
     if (e.attr & plat::kAttrDirectory) {
       // Only the entries for the directory itself and its parent are left
       // out: a directory such as .git is walked like any other.
-      if (e.name != "." && e.name != "..") subdirs.push_back(dir + e.name);
-    } else if (!(e.attr & plat::kAttrVolume)) {
+      if (e.name != "." && e.name != ".." && !Excluded(e, exclusions))
+        subdirs.push_back(dir + e.name);
+    } else if (!(e.attr & plat::kAttrVolume) && !Excluded(e, exclusions)) {
       list.push_back(dir + e.name);
     }
   }
   for (const auto& sub : subdirs) {
-    plat::DirIdentity id;
-    bool known = plat::Sys().IdentifyDir(sub, id);
-    if (known) {
-      bool cycle = false;
-      for (const auto& up : ancestors) cycle = cycle || up == id;
-      if (cycle) continue;
-      ancestors.push_back(id);
-    }
-    ListTreeIn(sub + plat::Sys().Form().Sep + mask, list, callback, ancestors, false);
+    bool known = false;
+    if (!EnterDir(sub, ancestors, known)) continue;
+    ListTreeIn(sub + plat::Sys().Form().Sep + mask, list, callback, ancestors, false, exclusions);
     if (known) ancestors.pop_back();
   }
 }
+
+// The walk of ListExtras through the directory rel (empty, or ending with a
+// separator) of both trees.
+struct TExtraWalk {
+  const std::string& Dir1;
+  const std::string& Dir2;
+  const std::string& Mask;
+  const std::vector<std::string>& Unlisted;  // the first walk's unlistable directories
+  const TExclusions* Exclusions;
+  std::vector<TExtra>& Extras;
+  std::vector<plat::DirIdentity> Ancestors;
+
+  void Walk(const std::string& rel, bool top) {
+    const std::string dir = Dir2 + rel;
+    std::vector<plat::DirItem> entries;
+    const plat::ListResult found = plat::Sys().ListEntries(dir, Mask, entries);
+    // A second tree that is not there holds nothing more than the first.
+    if (found == plat::ListResult::Missing && top) return;
+    if (found != plat::ListResult::Read) {
+      Extras.push_back({dir.empty() ? std::string(".") + plat::Sys().Form().Sep : dir, true});
+      return;
+    }
+    const char sep = plat::Sys().Form().Sep;
+    std::vector<std::string> shared;
+    for (const auto& e : entries) {
+      if (e.attr & plat::kAttrVolume || e.name == "." || e.name == "..") continue;
+      if (Exclusions != nullptr && !Exclusions->Empty() && Exclusions->Matches(e.name)) continue;
+      const std::string first = Dir1 + rel + e.name;
+      if (!(e.attr & plat::kAttrDirectory)) {
+        if (!plat::Sys().FileExists(first)) Extras.push_back({dir + e.name, false});
+      } else if (!plat::Sys().DirectoryExists(first)) {
+        Extras.push_back({dir + e.name + sep, false});
+      } else {
+        shared.push_back(rel + e.name + sep);
+      }
+    }
+    for (const auto& sub : shared) {
+      bool unlisted = false;
+      for (const auto& u : Unlisted) unlisted = unlisted || u == Dir1 + sub;
+      bool known = false;
+      if (unlisted || !EnterDir(Dir2 + sub, Ancestors, known)) continue;
+      Walk(sub, false);
+      if (known) Ancestors.pop_back();
+    }
+  }
+};
 
 }  // namespace
 
@@ -85,11 +147,30 @@ std::string Padded(const std::string& text) {
   return text.size() < kLineWidth ? text + std::string(kLineWidth - text.size(), ' ') : text;
 }
 
-void ListTree(const std::string& path, std::vector<std::string>& list, TDirCallback callback) {
+void ListTree(const std::string& path, std::vector<std::string>& list, TDirCallback callback,
+              TExclusions* exclusions) {
   std::vector<plat::DirIdentity> ancestors;
   plat::DirIdentity top;
   if (plat::Sys().IdentifyDir(DirPart(path), top)) ancestors.push_back(top);
-  ListTreeIn(path, list, callback, ancestors, true);
+  ListTreeIn(path, list, callback, ancestors, true, exclusions);
+}
+
+void ListExtras(const std::string& dir1, const std::string& dir2, const std::string& mask,
+                const std::vector<std::string>& list, const TExclusions* exclusions,
+                std::vector<TExtra>& extras) {
+  const plat::TPathForm& form = plat::Sys().Form();
+  // The first walk lists a directory it could not read in place of its
+  // files: what lies under it is unknown, and no extra of it is told.
+  const std::string start = dir1.empty() ? std::string(".") + form.Sep : dir1;
+  std::vector<std::string> unlisted;
+  for (const auto& entry : list) {
+    if (entry == start) return;
+    if (!entry.empty() && form.IsSep(entry.back())) unlisted.push_back(entry);
+  }
+  TExtraWalk walk{dir1, dir2, mask, unlisted, exclusions, extras, {}};
+  plat::DirIdentity top;
+  if (plat::Sys().IdentifyDir(dir2, top)) walk.Ancestors.push_back(top);
+  walk.Walk(std::string(), true);
 }
 
 void ShowBrowsing(const std::string& dir, int32_t count) {

@@ -16,11 +16,33 @@ extern int32_t PathDepth;
 
 using TDirCallback = void (*)(const std::string& dir, int32_t count);
 
+class TExclusions;
+
 // Appends the full names of the files that path (directory part and mask)
 // covers, depth first, each directory's own files before its subdirectories.
 // Every subdirectory is descended, those whose names begin with "." too,
 // except one already on the way down from the start (a link back up the tree).
-void ListTree(const std::string& path, std::vector<std::string>& list, TDirCallback callback);
+// An entry whose name exclusions match is neither listed nor entered, and
+// counted there.
+void ListTree(const std::string& path, std::vector<std::string>& list, TDirCallback callback,
+              TExclusions* exclusions = nullptr);
+
+// What the walk of the second tree found that the first tree lacks: a file,
+// a directory (its name ends with a separator), or a directory of the second
+// tree that could not be listed.
+struct TExtra {
+  std::string Path;
+  bool Unlistable;
+};
+
+// Walks the second tree from dir2 with the mask and the exclusions of the
+// first walk, and appends each file or directory whose counterpart under
+// dir1 (where the first walk began) is no file or no directory; such a
+// directory is not entered, nor one that the first walk could not list
+// (list: the first walk's list).
+void ListExtras(const std::string& dir1, const std::string& dir2, const std::string& mask,
+                const std::vector<std::string>& list, const TExclusions* exclusions,
+                std::vector<TExtra>& extras);
 
 // The "Browsing" status line for one directory, ended by a carriage return.
 void ShowBrowsing(const std::string& dir, int32_t count);

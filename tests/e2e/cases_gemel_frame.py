@@ -36,9 +36,13 @@ SCREEN = {p: BANNER + USAGE_HEAD + USAGE_PATHS[p] + USAGE_TAIL for p in USAGE_PA
 LONG = """\
 
 Long options (a prefix of a name that begins no other name will do):
-  --help        Display this text and end.
-  --version     Display the version and the licence, and end.
-  --            End the options; later arguments are paths.
+  --exclude=PATTERN     Leave out the entries of both trees that match.
+  --exclude-from=FILE   The same for each pattern of FILE, one a line.
+  --keep-going          Compare every pair; fail at the end if any failed.
+  --extra               Also report what only the copy holds, as failures.
+  --help                Display this text and end.
+  --version             Display the version and the licence, and end.
+  --                    End the options; later arguments are paths.
 """
 BUGS = {"posix": "\nReport bugs on the issue tracker of the quibble and gemel project.\n",
         "win": ""}

@@ -21,6 +21,7 @@ CASES = [
     # Prefixes, judged against the names of options still to be built too.
     *on_each("a prefix of --help", HELP, args=["--he"]),
     *on_each("one letter will do where it begins one name", HELP, args=["--h"]),
+    *on_each("a prefix of --keep-going", USAGE, args=["--k"], code=1),
     case("a prefix of --version", args=["--vers"], stdout=VERSION),
     case("a long option after the paths", args=["a", "b", "--v"], stdout=VERSION),
     refused("a prefix of several names", ["--e"], "option '--e' is ambiguous"),
@@ -32,9 +33,8 @@ CASES = [
     refused("an unknown name quoted with its value", ["--nosuch=1"],
             "unknown option '--nosuch=1'"),
     refused("names are case-sensitive", ["--Help"], "unknown option '--Help'"),
-    *[refused("a name not built yet: " + n, [n, "a", "b"], "unknown option '%s'" % n)
-      for n in ["--exclude=x", "--exclude-from", "--keep-going", "--extra", "--jobs=2"]],
-    refused("a prefix of a name not built yet", ["--k"], "unknown option '--k'"),
+    refused("a name not built yet", ["--jobs=2", "a", "b"], "unknown option '--jobs=2'"),
+    refused("a prefix of a name not built yet", ["--j"], "unknown option '--j'"),
     refused("the first error or answer ends the scan", ["--nosuch", "--help"],
             "unknown option '--nosuch'"),
     *on_each("an answer before an error ends the scan", HELP, args=["--help", "--nosuch"]),
@@ -42,6 +42,10 @@ CASES = [
     # Values the options do not take.
     refused("--help with a value", ["--help=1"], "option '--help' takes no value"),
     refused("a prefix of --version with a value", ["--ver="], "option '--version' takes no value"),
+    refused("a switch with a value", ["--keep-going=1", "a", "b"],
+            "option '--keep-going' takes no value"),
+    refused("a prefix of a switch with an empty value", ["a", "b", "--extr="],
+            "option '--extra' takes no value"),
 
     # "--" ends the options; the words left are the paths, as before.
     case("after -- arguments that begin with a dash are paths", args=["--", "-a", "-b"],

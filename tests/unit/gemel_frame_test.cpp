@@ -93,6 +93,35 @@ TEST_P(TFrame, ASingleFilePairsWithTheSecondPathAsGiven) {
   EXPECT_NE(out.find("and \"" + P(r2 + "other name.txt") + "\""), std::string::npos) << out;
 }
 
+// --keep-going: every pair is compared and the run fails at the end with
+// one warning beep of its own (a data mismatch beeps as it always does), no
+// success line and no default beep; --extra adds what only the copy holds,
+// matched in the platform's letter case, and the exclusions hold there too.
+TEST_P(TFrame, KeepGoingFailsAtTheEndWithOneBeep) {
+  fs.AddFile(P(r2 + "xyz1\\a.txt"), "hellO");
+  fs.AddFile(P(r1 + "xyz\\c.txt"), "c");
+  fs.AddFile(P(r1 + "xyz\\skip.o"), "1");
+  fs.AddFile(P(r2 + "xyz1\\C.TXT"), "c");
+  fs.AddFile(P(r2 + "xyz1\\new\\n"), "n");
+  fs.AddFile(P(r2 + "xyz1\\sub\\junk.O"), "2");
+  std::string out;
+  EXPECT_EQ(Run({"--keep-going", "--extra", "--exclude=*.o", P(r1 + "xyz"), P(r2 + "xyz1")}, out),
+            kExitFailed);
+  const bool windows = GetParam() == TKind::Windows;
+  auto only = [&](const std::string& name) {
+    return "Only in copy: \"" + P(r2 + "xyz1\\" + name) + "\"\n";
+  };
+  std::string tail = windows ? only("new\\") : only("C.TXT") + only("new\\") + only("sub\\junk.O");
+  tail += "Excluded: 1 files, 0 directories.\n";
+  // On POSIX c.txt has no partner: its pair fails too.
+  tail += windows ? "3 files with a total of 9 B compared within 0.0 seconds.\n"
+                    "2 of 4 files differ or could not be read.\n"
+                  : "3 files with a total of 8 B compared within 0.0 seconds.\n"
+                    "5 of 6 files differ or could not be read.\n";
+  EXPECT_TRUE(out.ends_with(tail)) << out;
+  EXPECT_EQ(fs.Beeps, (std::vector<unsigned>{0x30, 0x30}));
+}
+
 // On Windows "/" separates names as "\\" does: a pattern's folder is listed,
 // and a directory given with a final "/" is not given a second separator.
 TEST(Frame, SlashesSeparateNamesOnWindows) {
