@@ -59,12 +59,17 @@ inline bool mayOpenDebugFile(const char* token, const char* ends) {
 // returns OPTIONS or the ending that a token asked for), the checks. Returns
 // the exit code of a fatal error or of an ending, or -1 when checkOptions
 // returned.
+// --unified as the scan left it, before the checks may drop it.
+inline int unifiedAsked = 0;
+
 template <class Scan>
 int optionPhase(Scan scan) {
   setDefaultOptions();
+  unifiedAsked = 0;
   try {
     TokenUse use = scan();
     if (endsRun(use)) return endAfterText(use);
+    unifiedAsked = op.unified;
     checkOptions();
   } catch (const Ended& ended) {
     return ended.code;
@@ -135,7 +140,9 @@ inline void checkFinalOptions() {
   FUZZ_CHECK(op.subdirs == switchOf('S'));
   FUZZ_CHECK(op.collapseBlanks == (switchOf('B') && !op.binary));
   FUZZ_CHECK(op.ignoreEmpty == (switchOf('E') && !op.binary));
-  FUZZ_CHECK(op.unixStyle == (switchOf('U') && op.quiet < 2));
+  // The unified report stands in for the UNIX style, and goes with /Q2, /Q3 and /E.
+  FUZZ_CHECK(op.unixStyle == (switchOf('U') && op.quiet < 2 && !unifiedAsked));
+  FUZZ_CHECK(op.unified == (unifiedAsked && op.quiet < 2 && !op.ignoreEmpty));
   FUZZ_CHECK(op.showMassaged == (switchOf('M') && (op.collapseBlanks || op.ignoreCase)));
   FUZZ_CHECK(strnlen(op.lineNumFmtC, sizeof op.lineNumFmtC) < 12);
   FUZZ_CHECK(formatHasItsShape());
