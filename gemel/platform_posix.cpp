@@ -427,14 +427,16 @@ namespace {
 
 // The sizes of the files open now, as their opening found them: a pair asks
 // for both sizes right after the open, and each answer would cost a system
-// call of its own.
-// A file without a slot asks the system again.
+// call of its own. A file without a slot asks the system again. Only the
+// files of OpenExisting have slots, and only the compare's thread opens
+// those: the table has no lock, and the read-ahead, whose threads open their
+// files themselves, never comes here.
 struct TOpenSize {
   bool Used;
   int32_t Handle;
   int64_t Size;
 };
-// Room for a pair's two files and one that the read-ahead opens to ask for.
+// Room for a pair's two files, with slots to spare.
 TOpenSize openSizes[4] = {};
 
 void RememberSize(int32_t handle, int64_t size) {

@@ -49,9 +49,8 @@ char* hvr_filefullname(const char* dir, const char* name) {
   size_t size = dirLen + (needSep ? 1 : 0) + strlen(name) + 1;
   char* text = static_cast<char*>(hvr_pathalloc(size));
   if (text == nullptr) {
-    fflush(stdout);  // what was reported goes out before the message
-    fprintf(stderr, "hvr_filefullname: can't allocate %d bytes for %s%c%s\n",
-            static_cast<int>(size), dir, hvr_sys->dirSep(), name);
+    hvr_errorline("hvr_filefullname: can't allocate %d bytes for %s%c%s", static_cast<int>(size),
+                  dir, hvr_sys->dirSep(), name);
     hvr_abnormal();
   }
   memcpy(text, dir, dirLen);
@@ -73,9 +72,8 @@ char* hvr_filedir(const char* path) {
   size_t len = static_cast<size_t>(hvr_filebase(path) - path);
   char* dir = static_cast<char*>(hvr_pathalloc(len + 1));
   if (dir == nullptr) {
-    fflush(stdout);  // what was reported goes out before the message
-    fprintf(stderr, "hvr_filedir: can't allocate %d bytes for directory of %s\n",
-            static_cast<int>(len + 1), path);
+    hvr_errorline("hvr_filedir: can't allocate %d bytes for directory of %s",
+                  static_cast<int>(len + 1), path);
     hvr_abnormal();
   }
   memcpy(dir, path, len);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "hvrpath.h"
+#include "swenvs.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way,
   size_t len = strlen(path);
   char* text = static_cast<char*>(hvr_pathalloc(len + 3 + sizeof(DirEntry::name)));
   if (text == nullptr) {
-    fflush(stdout);  // what was reported goes out before the message
-    fputs("out of memory in sweeper()\n", stderr);
+    hvr_errorline("out of memory in sweeper()");
     return false;
   }
   memcpy(text, path, len + 1);
@@ -60,8 +60,7 @@ bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way,
   if (depth != 0) {
     auto* entry = static_cast<DirEntry*>(hvr_pathalloc(sizeof(DirEntry)));
     if (entry == nullptr) {
-      fflush(stdout);  // what was reported goes out before the message
-      fputs("out of memory in sweeper()\n", stderr);
+      hvr_errorline("out of memory in sweeper()");
       free(text);
       return false;
     }

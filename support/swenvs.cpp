@@ -26,9 +26,10 @@ char* envCopy = nullptr;  // the tokens of the environment variable, cut out in 
 // Indent of debug continuation lines: the name, a blank, "XX: ".
 int debugIndent() { return static_cast<int>(strlen(progName)) + 5; }
 
-// Called before a message goes to stream.
-void keepOrder(FILE* stream) {
-  if (flushFirst && stream == stderr) fflush(stdout);
+// Called before a message goes to stream; always: whether hvr_flushfirst is
+// on or not (the notices that go before an abnormal end, or may).
+void keepOrder(FILE* stream, bool always = false) {
+  if ((flushFirst || always) && stream == stderr) fflush(stdout);
 }
 
 // The one place where the layer ends the process.
@@ -268,8 +269,17 @@ int hvr_finish(int code) {
   return code;
 }
 
+void hvr_errorline(const char* format, ...) {
+  keepOrder(stderr, true);
+  va_list args;
+  va_start(args, format);
+  vfprintf(stderr, format, args);
+  va_end(args);
+  fputc('\n', stderr);
+}
+
 void hvr_abnormal() {
-  fflush(stdout);
+  keepOrder(stderr, true);
   fputs("abnormal program termination\n", stderr);
   endProcess(EXIT_ABNORMAL);
 }

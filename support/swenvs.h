@@ -37,6 +37,12 @@ void hvr_flushfirst(bool on);
 void hvr_logo(FILE* stream);
 
 void hvr_warning(int level, const char* format, ...) HVR_PRINTF(2, 3);
+
+// A line on standard error outside the levels and the debug log: the
+// out-of-memory notices of the path helpers and the sweeper. Standard output
+// is flushed first whether hvr_flushfirst is on or not, as before the notice
+// of an abnormal end, so that what was reported stands before it.
+void hvr_errorline(const char* format, ...) HVR_PRINTF(1, 2);
 [[noreturn]] void hvr_nomem(const char* unit, int line, const char* format, ...) HVR_PRINTF(3, 4);
 [[noreturn]] void hvr_failure(int kind, int code, const char* format, ...) HVR_PRINTF(3, 4);
 

@@ -190,6 +190,28 @@ void TMemPlatform::SetUnopenable(const std::string& path) {
   Nodes[Make(path, false)].Unopenable = true;
 }
 
+void TMemPlatform::Rename(const std::string& from, const std::string& to) {
+  auto parentOf = [this](const std::string& path, std::string& name) {
+    const std::string full = FullPath(path);
+    const size_t cut = full.find_last_of(Form().Sep);
+    name = full.substr(cut + 1);
+    return Resolve(full.substr(0, cut + 1));
+  };
+  std::string fromName, toName;
+  const int fromDir = parentOf(from, fromName);
+  const int toDir = parentOf(to, toName);
+  if (fromDir < 0 || toDir < 0 || Find(toDir, toName) >= 0) return;
+  auto& entries = Nodes[fromDir].Entries;
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (Windows() ? Lower(it->first) == Lower(fromName) : it->first == fromName) {
+      const int node = it->second;
+      entries.erase(it);
+      Nodes[toDir].Entries.emplace_back(toName, node);
+      return;
+    }
+  }
+}
+
 void TMemPlatform::MapDrive(char letter, const std::string& share) {
   Mapped[Lower(letter)] = share;
 }
@@ -262,13 +284,38 @@ std::string TMemPlatform::ShortForm(const std::string& path) {
   return Resolve(path) >= 0 ? path : std::string();
 }
 
+// POSIX: through the kept directory of the name's directory part, resolved
+// and kept at its first file in the place of the one used longest ago; a
+// name that it does not hold is looked for along the whole path.
+int TMemPlatform::OpenTarget(const std::string& name, bool* notDir) {
+  const size_t cut = name.rfind('/') + 1;  // 0 when there is no separator
+  if (Windows() || cut == 0 || cut == name.size()) return Resolve(name, notDir);
+  const std::string dir = name.substr(0, cut);
+  size_t k = 0;
+  while (k < 2 && !(Kept[k].Node >= 0 && Kept[k].Name == dir)) ++k;
+  if (k == 2) {
+    const int node = Resolve(dir);
+    if (node < 0 || !Nodes[node].Dir) return Resolve(name, notDir);
+    k = 1 - LastKept;
+    Kept[k] = {dir, node};
+  }
+  LastKept = k;
+  const int found = Find(Kept[k].Node, name.substr(cut));
+  if (found >= 0) {
+    *notDir = false;
+    return found;
+  }
+  Kept[k].Node = -1;
+  return Resolve(name, notDir);
+}
+
 bool TMemPlatform::OpenExisting(const std::string& name, int32_t, int32_t& handle, int32_t& error) {
   if (TooLong(name)) {
     error = 206;  // the file name is too long
     return false;
   }
   bool notDir = false;
-  const int node = Resolve(name, &notDir);
+  const int node = OpenTarget(name, &notDir);
   if (node < 0) {
     error = notDir ? 3 : 2;
     return false;

@@ -1,9 +1,11 @@
 // An in-memory platform for gemel's tests: a tree of directories and files
 // written in Windows forms (drive letters, "\", UNC names, names found without
 // regard to case, the 260-character limit, "*.*" as the every-entry mask) or
-// in POSIX forms ("/" only, case-sensitive names, no limit), with a current
-// directory, directories that cannot be read, files that cannot be opened,
-// links to directories, and a clock that the test sets.
+// in POSIX forms ("/" only, case-sensitive names, no limit, files opened
+// through the two directories opened from last, as the POSIX layer keeps
+// them), with a current directory, directories that cannot be read, files
+// that cannot be opened, links to directories, and a clock that the test
+// sets.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,8 @@ class TMemPlatform : public plat::TPlatform {
   void AddLink(const std::string& path, const std::string& target);
   void SetUnreadable(const std::string& path);
   void SetUnopenable(const std::string& path);
+  // Renames an entry; to must not exist yet, its parent must.
+  void Rename(const std::string& from, const std::string& to);
   // A drive letter mapped to a network share such as \\srv\share.
   void MapDrive(char letter, const std::string& share);
 
@@ -92,6 +96,8 @@ class TMemPlatform : public plat::TPlatform {
   // The node that path names, -1 when none; notDir: a name on the way is a file.
   int Resolve(const std::string& path, bool* notDir = nullptr);
   int Make(const std::string& path, bool dir);
+  // The node that an open of name reaches (POSIX: through a kept directory).
+  int OpenTarget(const std::string& name, bool* notDir);
   bool Match(const char* mask, const char* name) const;
 
   TKind Kind;
@@ -100,6 +106,14 @@ class TMemPlatform : public plat::TPlatform {
   std::map<std::string, int> Roots;  // by root text, in lower case on Windows
   std::map<char, std::string> Mapped;
   std::vector<TOpen> Open;  // handle h is Open[h - 1]; Node -1 once closed
+  // POSIX: the directories kept for opens, by their text with its final
+  // separator (Node -1: none), and the one used last.
+  struct TKeptDir {
+    std::string Name;
+    int Node = -1;
+  };
+  TKeptDir Kept[2];
+  size_t LastKept = 0;
 };
 
 // Puts a platform in place for the life of the object, and the one before

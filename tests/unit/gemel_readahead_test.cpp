@@ -1,13 +1,18 @@
-// The read-ahead thread: started by a pair read at disk speed, over names
-// that do not open, and stopped while it still has pairs to ask for.
+// The read-ahead threads: started by a pair read at disk speed, over names
+// that do not open, and stopped while they still have pairs to ask for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
+#include "gemel_memfs.h"
 #include "platform.h"
 #include "readahead.h"
 
@@ -30,35 +35,108 @@ void Write(const std::string& name, size_t size) {
   std::fclose(f);
 }
 
-// A pair of this size compared over several ticks is one read from disk.
-void SlowTurn(TReadAhead& ahead, size_t i) {
-  ahead.Turn(i);
-  ahead.After(kReadAheadMinimum);
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
+// The in-memory platform's clock, which moves 10 ms at each reading (so a
+// pair of kReadAheadMinimum bytes reads at disk speed), over the build's own
+// read-ahead requests, which it logs. With claim set, each request answers
+// that many bytes instead of the platform's count.
+class TAskLog : public TMemPlatform {
+ public:
+  TAskLog() : TMemPlatform(TKind::Posix) { TickStep = 10; }
+  bool CanReadAhead() override { return true; }
+  int64_t ReadAheadFile(const std::string& name, int64_t length) override {
+    {
+      std::lock_guard<std::mutex> hold(Lock);
+      ++InFlight;
+    }
+    const int64_t got = plat::Native().ReadAheadFile(name, length);
+    std::lock_guard<std::mutex> hold(Lock);
+    --InFlight;
+    Asked.emplace_back(name, got);
+    Changed.notify_all();
+    return Claim >= 0 ? Claim : got;
+  }
+  // Waits until count requests have been made; false when they never are.
+  bool WaitFor(size_t count) {
+    std::unique_lock<std::mutex> hold(Lock);
+    return Changed.wait_for(hold, std::chrono::seconds(60), [&] { return Asked.size() >= count; });
+  }
+  std::map<std::string, int> Names() {
+    std::lock_guard<std::mutex> hold(Lock);
+    std::map<std::string, int> names;
+    for (const auto& [name, got] : Asked) ++names[name];
+    return names;
+  }
 
-TEST(ReadAhead, AsksOverOddNamesAndStopsWithPairsLeft) {
+  std::mutex Lock;  // guards what follows
+  std::condition_variable Changed;
+  std::vector<std::pair<std::string, int64_t>> Asked;  // name, bytes the platform asked for
+  int InFlight = 0;
+  int64_t Claim = -1;
+};
+
+class ReadAheadTurns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Write(big, static_cast<size_t>(kReadAheadMinimum));
+    Write(Partner(big), static_cast<size_t>(kReadAheadMinimum));
+    // Files, a name that does not exist, one without a partner, and a directory.
+    list = {big, big, "readahead_missing.bin", Partner(big), "."};
+    for (int i = 0; i < 100; ++i) list.push_back(big);
+  }
+  void TearDown() override {
+    std::remove(big.c_str());
+    std::remove(Partner(big).c_str());
+  }
+
   const std::string big = "readahead_big.bin";
-  Write(big, static_cast<size_t>(kReadAheadMinimum));
-  Write(Partner(big), static_cast<size_t>(kReadAheadMinimum));
-  // Files, a name that does not exist, one without a partner, and a directory.
-  std::vector<std::string> list = {big, big, "readahead_missing.bin", Partner(big), "."};
-  for (int i = 0; i < 100; ++i) list.push_back(big);
-  // Stopped at once, with pairs queued; and given time to ask for them all.
-  for (bool slow : {false, true}) {
+  std::vector<std::string> list;
+  TAskLog log;
+  TUsePlatform use{log};
+};
+
+// Each turn waits until the pairs queued so far were asked for: every pair
+// after the first is asked for once, over the names that do not open, which
+// ask for nothing.
+TEST_F(ReadAheadTurns, AsksForEveryPairAfterTheFirstOverOddNames) {
+  {
     TReadAhead ahead(list, Partner);
-    SlowTurn(ahead, 0);
-    for (size_t i = 1; i < list.size(); ++i) {
-      if (slow) {
-        SlowTurn(ahead, i);
-      } else {
-        ahead.Turn(i);
-        ahead.After(kReadAheadMinimum);
-      }
+    for (size_t i = 0; i < list.size(); ++i) {
+      ahead.Turn(i);
+      ahead.After(kReadAheadMinimum);
+      // From the second turn on, the pairs up to kReadAheadPairs ahead.
+      const size_t queued = i == 0 ? 0 : std::min(i + kReadAheadPairs, list.size() - 1);
+      ASSERT_TRUE(log.WaitFor(2 * queued)) << "turn " << i;
     }
   }
-  std::remove(big.c_str());
-  std::remove(Partner(big).c_str());
+  std::map<std::string, int> expected;
+  for (size_t i = 1; i < list.size(); ++i) {
+    ++expected[list[i]];
+    ++expected[Partner(list[i])];
+  }
+  EXPECT_EQ(log.Names(), expected);
+  const int64_t whole = plat::Native().CanReadAhead() ? kReadAheadMinimum : 0;
+  for (const auto& [name, got] : log.Asked)
+    EXPECT_EQ(got, name == big || name == Partner(big) ? whole : 0) << name;
+}
+
+// Stopped at the second turn with pairs queued and threads waiting, as every
+// request fills the whole budget of bytes ahead: it returns, and no request
+// is made or running after it. The pair of the turn counts for nothing in
+// the budget, so at most one pair for each thread was asked for besides it.
+TEST_F(ReadAheadTurns, StopsWithPairsLeft) {
+  log.Claim = kReadAheadBytes;
+  {
+    TReadAhead ahead(list, Partner);
+    ahead.Turn(0);
+    ahead.After(kReadAheadMinimum);
+    ahead.Turn(1);
+    ahead.After(kReadAheadMinimum);
+    ASSERT_TRUE(log.WaitFor(1));
+  }
+  std::lock_guard<std::mutex> hold(log.Lock);
+  EXPECT_EQ(log.InFlight, 0);
+  EXPECT_GE(log.Asked.size(), 1u);
+  EXPECT_LE(log.Asked.size(), 2 * (kReadAheadThreads + 1));
 }
 
 #if !defined(_WIN32)

@@ -178,6 +178,30 @@ void MemFs::link(const std::string& path, const std::string& target) {
 
 void MemFs::unlistable(const std::string& path) { make(path, true)->real()->unlistable = true; }
 
+void MemFs::rename(const std::string& from, const std::string& to) {
+  auto split = [this](const std::string& path, std::string* base) {
+    size_t cut = path.size();
+    while (cut > 0 && !isDirSep(path[cut - 1])) --cut;
+    *base = path.substr(cut);
+    Node* parent = resolve(cut == 0 ? "." : path.substr(0, cut));
+    if (parent == nullptr || base->empty()) throw std::invalid_argument("cannot rename " + path);
+    return parent->real();
+  };
+  std::string fromName, toName;
+  Node* fromDir = split(from, &fromName);
+  Node* toDir = split(to, &toName);
+  if (child(toDir, toName) != nullptr) throw std::invalid_argument(to + " exists");
+  auto& kids = fromDir->children;
+  auto it = std::find_if(kids.begin(), kids.end(), [&](const std::unique_ptr<Node>& c) {
+    return sameName(c->name, fromName);
+  });
+  if (it == kids.end()) throw std::invalid_argument("no " + from);
+  std::unique_ptr<Node> moved = std::move(*it);
+  kids.erase(it);
+  moved->name = toName;
+  toDir->children.push_back(std::move(moved));
+}
+
 void MemFs::cd(const std::string& path) {
   std::string root;
   std::vector<std::string> parts;
@@ -220,9 +244,30 @@ bool MemFs::pathFits(const char* path) {
   return fits;
 }
 
+// POSIX: through the kept directory of the path's directory part, which is
+// resolved and kept at its first file; a name it does not hold is looked
+// for along the whole path.
+MemFs::Node* MemFs::openTarget(const std::string& path) {
+  size_t base = path.rfind('/');
+  if (windows() || base == std::string::npos || base == 0 || base + 1 == path.size())
+    return resolve(path);
+  const std::string dir = path.substr(0, base);
+  KeptDir* slot = nullptr;
+  for (KeptDir& k : kept_)
+    if (k.used && k.dir == dir) slot = &k;
+  if (slot == nullptr) {
+    slot = &kept_[nextKept_];
+    nextKept_ = 1 - nextKept_;
+    Node* node = resolve(dir);
+    *slot = KeptDir{dir, node != nullptr && node->real()->isDir ? node->real() : nullptr, true};
+  }
+  Node* found = slot->node == nullptr ? nullptr : child(slot->node, path.substr(base + 1));
+  return found != nullptr ? found : resolve(path);
+}
+
 SysFile MemFs::openRead(const char* path, bool, bool* whole) {
   *whole = true;
-  Node* node = resolve(path);
+  Node* node = openTarget(path);
   if (node == nullptr || node->real()->isDir) return noFile;
   openFiles_.push_back(OpenFile{node->text, 0});
   return static_cast<SysFile>(openFiles_.size() - 1);
@@ -257,6 +302,7 @@ bool MemFs::mtime(const char* path, int64_t* seconds) {
 // directory they lead to.
 SysFindResult MemFs::findFirst(const char* pattern, DirEntry* entry, bool, SysFind* handle) {
   *handle = nullptr;
+  for (KeptDir& k : kept_) k = KeptDir{};
   std::string text(pattern);
   size_t cut = text.size();
   while (cut > 0 && !isPathBreak(text[cut - 1])) --cut;

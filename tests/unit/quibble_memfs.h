@@ -7,7 +7,9 @@
 // regard to case, listings in case-blind name order with "." and ".." first
 // (as NTFS gives them), and the 260-character path limit. POSIX form: "/"
 // alone separates, one root, names case-sensitive, listings in byte order
-// without "." and "..", names that begin with "." hidden, no path limit.
+// without "." and "..", names that begin with "." hidden, no path limit, and
+// files opened through the two directories opened from last, as the POSIX
+// layer keeps them (a directory search drops them).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,8 @@ class MemFs final : public SysDep {
   // A directory whose listing fails part way: every search of it is
   // FIND_UNREADABLE (its entries can still be looked up one by one).
   void unlistable(const std::string& path);
+  // Renames an entry; to must not exist yet, its parent must.
+  void rename(const std::string& from, const std::string& to);
 
   // SysDep.
   const PathRules& rules() const override;
@@ -89,6 +93,16 @@ class MemFs final : public SysDep {
   };
   std::vector<OpenFile> openFiles_;
   uint32_t clock_ = 0;
+  // POSIX: the directories kept for opens, by the text of their path (null
+  // when it names none), each filled in turn.
+  struct KeptDir {
+    std::string dir;
+    Node* node = nullptr;
+    bool used = false;
+  };
+  KeptDir kept_[2];
+  int nextKept_ = 0;
+  Node* openTarget(const std::string& path);
 };
 
 // Puts a layer in the place of hvr_sys for as long as it lives.

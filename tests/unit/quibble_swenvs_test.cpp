@@ -49,9 +49,9 @@ TEST(OptionValue, LeavesTheCursorOnTheLastDigit) {
   EXPECT_EQ(cursor[1], '\0');
 }
 
-// Standard output held in its buffer and a warning on standard error, both
-// into one file: with hvr_flushfirst on, the held line comes first.
-std::string joinedAfterWarning(bool flushFirst) {
+// Standard output held in its buffer and a message on standard error, both
+// into one file: the held line comes first when the message flushes it.
+std::string joinedAfter(void (*message)(), bool flushFirst) {
   fflush(stdout);
   fflush(stderr);
   int savedOut = dup(1);
@@ -65,7 +65,7 @@ std::string joinedAfterWarning(bool flushFirst) {
   hvr_setquiet(3);
   hvr_flushfirst(flushFirst);
   fputs("identical: a and b\n", stdout);
-  hvr_warning(3, "late");
+  message();
   fflush(stdout);
   hvr_flushfirst(false);
   hvr_setquiet(0);
@@ -81,9 +81,17 @@ std::string joinedAfterWarning(bool flushFirst) {
   return text;
 }
 
+// A warning keeps the order when hvr_flushfirst is on; the error lines of the
+// path helpers and the sweeper keep it always.
 TEST(StreamOrder, HeldOutputGoesOutBeforeAMessage) {
-  EXPECT_EQ(joinedAfterWarning(true), "identical: a and b\nquibble warning: late\n");
-  EXPECT_EQ(joinedAfterWarning(false), "quibble warning: late\nidentical: a and b\n");
+  auto warning = [] { hvr_warning(3, "late"); };
+  auto errorLine = [] { hvr_errorline("out of memory in %s", "sweeper()"); };
+  EXPECT_EQ(joinedAfter(warning, true), "identical: a and b\nquibble warning: late\n");
+  EXPECT_EQ(joinedAfter(warning, false), "quibble warning: late\nidentical: a and b\n");
+  for (bool flushFirst : {true, false})
+    EXPECT_EQ(joinedAfter(errorLine, flushFirst),
+              "identical: a and b\nout of memory in sweeper()\n")
+        << flushFirst;
 }
 
 }  // namespace
