@@ -240,6 +240,16 @@ bool MemFs::pathFits(const char* path) {
   return fits;
 }
 
+EntryKind MemFs::entryKind(const char* path) {
+  Node* node = resolve(path);
+  if (node == nullptr) return EntryKind::NOTHING;
+  return node->real()->isDir ? EntryKind::DIRECTORY : EntryKind::FILE;
+}
+
+bool MemFs::nameMatches(const char* pattern, const char* name) const {
+  return windows() ? wildMatchWindows(pattern, name) : wildMatch(pattern, name);
+}
+
 SysFile MemFs::openRead(const char* path, bool, bool* whole) {
   *whole = true;
   Node* node = resolve(path);
