@@ -135,7 +135,9 @@ inline void checkFinalOptions() {
   FUZZ_CHECK(op.subdirs == switchOf('S'));
   FUZZ_CHECK(op.collapseBlanks == (switchOf('B') && !op.binary));
   FUZZ_CHECK(op.ignoreEmpty == (switchOf('E') && !op.binary));
-  FUZZ_CHECK(op.unixStyle == (switchOf('U') && op.quiet < 2));
+  // --unified takes the place of /U, even when /E then clears it.
+  FUZZ_CHECK(!op.unixStyle || (switchOf('U') && op.quiet < 2 && !op.unified));
+  FUZZ_CHECK(op.unixStyle || !switchOf('U') || op.quiet >= 2 || op.unified || op.ignoreEmpty);
   FUZZ_CHECK(op.showMassaged == (switchOf('M') && (op.collapseBlanks || op.ignoreCase)));
   FUZZ_CHECK(strnlen(op.lineNumFmtC, sizeof op.lineNumFmtC) < 12);
   FUZZ_CHECK(formatHasItsShape());
