@@ -129,9 +129,15 @@ const char* verdictText(const EngineSettings& s, bool truncated) {
   return withinWidth;
 }
 
-void complainMissing(int quiet, bool reportAlone, const char* name, const char* format) {
+namespace {
+
+// A notice about a file of a walk: at /Q3 the line "word: name" among the
+// verdicts; else a level-2 warning, and a copy for a report that is not a
+// console.
+void fileNotice(int quiet, bool reportAlone, const char* name, const char* format,
+                const char* word) {
   if (quiet >= 3) {
-    printf("not found: %s\n", name);
+    printf("%s: %s\n", word, name);
     return;
   }
   hvr_warning(2, format, name);
@@ -144,6 +150,16 @@ void complainMissing(int quiet, bool reportAlone, const char* name, const char* 
     fprintf(copy, format, name);
     fputc('\n', copy);
   }
+}
+
+}  // namespace
+
+void complainMissing(int quiet, bool reportAlone, const char* name, const char* format) {
+  fileNotice(quiet, reportAlone, name, format, "not found");
+}
+
+void complainExtra(int quiet, bool reportAlone, const char* name) {
+  fileNotice(quiet, reportAlone, name, "%s not found in first directory", "extra");
 }
 
 void reportTruncation(const EngineSettings& s, int64_t longestCut) {

@@ -34,6 +34,10 @@ const char* verdictText(const EngineSettings& settings, bool truncated);
 // unified report), so the notice's copy for the report goes to standard error.
 void complainMissing(int quiet, bool reportAlone, const char* name, const char* format);
 
+// The notice about a file that only the second tree holds, which goes where
+// complainMissing's go ("extra: NAME" at /Q3).
+void complainExtra(int quiet, bool reportAlone, const char* name);
+
 // The closing warning about lines cut at the width, given the most characters
 // cut from one line in the run.
 void reportTruncation(const EngineSettings& settings, int64_t longestCut);

@@ -65,6 +65,14 @@ const OptionRow rows[] = {
               "           directory tree and compare files.",
      .longName = "recursive",
      .meaning = "Also compare the files of every subdirectory."},
+    {.kind = K::EXCLUDE,
+     .longName = "exclude",
+     .longValue = "=PATTERN",
+     .meaning = "Leave out files and directories named PATTERN."},
+    {.kind = K::EXCLUDE_FROM,
+     .longName = "exclude-from",
+     .longValue = "=FILE",
+     .meaning = "Leave out the names in FILE, one a line."},
     {.letter = 'B',
      .kind = K::SWITCH,
      .value = {.field = &op.collapseBlanks},
@@ -113,6 +121,10 @@ const OptionRow rows[] = {
      .longName = "complain",
      .longValue = "=N",
      .meaning = "Complain about missing files (N: 0 to 3)."},
+    {.kind = K::EXTRA,
+     .value = {.field = &op.extra},
+     .longName = "extra",
+     .meaning = "Report files found only in the second tree."},
     {.letter = 'A',
      .kind = K::NUMBER,
      .value = {&op.stopAfter, 0, 2147483645, "A"},
@@ -219,9 +231,6 @@ const OptionRow rows[] = {
     {.letter = 'T', .kind = K::RETIRED},
 
     // Names taken for options still to be built: unknown options until then.
-    {.kind = K::UNBUILT, .longName = "exclude"},
-    {.kind = K::UNBUILT, .longName = "exclude-from"},
-    {.kind = K::UNBUILT, .longName = "extra"},
     {.kind = K::UNBUILT, .longName = "jobs"},
 };
 
@@ -284,6 +293,8 @@ LongValue longValueOf(OptionKind kind) {
     case K::LINE_WIDTH:
     case K::LOOKAHEAD:
     case K::STRING:
+    case K::EXCLUDE:
+    case K::EXCLUDE_FROM:
       return LongValue::REQUIRED;
     case K::QUIET:
     case K::DEBUG:

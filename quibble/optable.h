@@ -12,25 +12,28 @@
 
 // How an option is written and what it does.
 enum class OptionKind {
-  HEADING,     // no option: a heading line of the usage text
-  SEPARATOR,   // "/" or "-" inside a token: separates options, does nothing
-  EXIT_CODE,   // /0, /1: the exit code when some pair differed; the other is its opposite
-  TOGGLE,      // /2: the field is reversed at once
-  SWITCH,      // its switchState entry is reversed; checkOptions copies it into the field
-  NUMBER,      // a decimal value in its range, into the field
-  LINE_WIDTH,  // /F: a NUMBER that asks for zero padding when written with a leading 0
-  LOOKAHEAD,   // /Llook, /Llook,resync or /L,resync
-  STRING,      // /Nstr: the rest of the token up to white space, with escapes
-  QUIET,       // /Q (switches between 0 and 1), /Qdigit or /QQ (level 2)
-  DEBUG,       // /D, /D- or /Dfile: the rest of the token
-  RETIRED,     // /T: a warning and nothing else
-  RESET,       // /Z: every option back to its default
-  USAGE,       // /?: the usage text, which ends the run; as --help the long options too
-  BRIEF,       // --brief: quietness level 3, the one-line verdicts
-  VERSION,     // --version: the version text, which ends the run
-  UNIFIED,     // --unified[=N]: the unified report with N lines of context (bare: 3)
-  COLOR,       // --color[=WHEN]: never, always or auto (bare: auto)
-  UNBUILT,     // a long name that is taken but not built yet: an unknown option
+  HEADING,       // no option: a heading line of the usage text
+  SEPARATOR,     // "/" or "-" inside a token: separates options, does nothing
+  EXIT_CODE,     // /0, /1: the exit code when some pair differed; the other is its opposite
+  TOGGLE,        // /2: the field is reversed at once
+  SWITCH,        // its switchState entry is reversed; checkOptions copies it into the field
+  NUMBER,        // a decimal value in its range, into the field
+  LINE_WIDTH,    // /F: a NUMBER that asks for zero padding when written with a leading 0
+  LOOKAHEAD,     // /Llook, /Llook,resync or /L,resync
+  STRING,        // /Nstr: the rest of the token up to white space, with escapes
+  QUIET,         // /Q (switches between 0 and 1), /Qdigit or /QQ (level 2)
+  DEBUG,         // /D, /D- or /Dfile: the rest of the token
+  RETIRED,       // /T: a warning and nothing else
+  RESET,         // /Z: every option back to its default
+  USAGE,         // /?: the usage text, which ends the run; as --help the long options too
+  BRIEF,         // --brief: quietness level 3, the one-line verdicts
+  VERSION,       // --version: the version text, which ends the run
+  UNIFIED,       // --unified[=N]: the unified report with N lines of context (bare: 3)
+  COLOR,         // --color[=WHEN]: never, always or auto (bare: auto)
+  EXCLUDE,       // --exclude=PATTERN: a name that multiple compares leave out
+  EXCLUDE_FROM,  // --exclude-from=FILE: the names of the lines of a file, likewise
+  EXTRA,         // --extra: files found only in a second directory are reported
+  UNBUILT,       // a long name that is taken but not built yet: an unknown option
 };
 
 // Whether a long option takes a value after "=" (or, when it is required,

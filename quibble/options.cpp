@@ -6,6 +6,7 @@
 #include "swenvs.h"
 
 OptionSet op;
+Exclusions exclusions;
 int switchState[26];
 int lineNumWidth;
 int lineNumZero;
@@ -36,5 +37,7 @@ void setDefaultOptions() {
   op.unified = 0;
   op.context = 3;
   op.color = 0;
+  op.extra = 0;
+  exclusions.clear();
   memset(switchState, 0, sizeof switchState);
 }

@@ -3,6 +3,8 @@
 // printed from it), optscan.h (scanning) and optcheck.h (checks and report).
 #pragma once
 
+#include "exclude.h"
+
 struct OptionSet {
   int binary;              // /R: files are read as fixed-size binary chunks
   int ignoreCase;          // /I: A-Z compare equal to a-z
@@ -27,9 +29,13 @@ struct OptionSet {
   int unified;             // --unified: differing pairs are reported as unified diffs
   int context;             // --unified=N, 0..1000: context lines of the unified report
   int color;               // --color=WHEN: 0 never, 1 always, 2 when standard output is a terminal
+  int extra;               // --extra: files found only in a second directory are reported
 };
 
 extern OptionSet op;
+
+// --exclude, --exclude-from: the names that a multiple compare leaves out.
+extern Exclusions exclusions;
 
 // For the switches B, E, I, M, R, S, U: the on/off state, reversed by each
 // occurrence. For the options that take a value of their own (A, C, F, N, W):

@@ -106,6 +106,9 @@ void applyOption(Token& t, const OptionRow& row) {
     case K::UNBUILT:  // never found: an unknown option
     case K::UNIFIED:  // long options alone: applyNamed
     case K::COLOR:
+    case K::EXCLUDE:
+    case K::EXCLUDE_FROM:
+    case K::EXTRA:
       break;
     case K::EXIT_CODE:
       op.exitIfDiff = row.letter == '1';
@@ -190,6 +193,19 @@ void applyNamed(const OptionRow& row, const char* value, const char* shown, cons
     *row.value.field = static_cast<int>(n);
     return;
   }
+  if (row.kind == K::EXTRA) {
+    *row.value.field = 1;
+    return;
+  }
+  if (row.kind == K::EXCLUDE || row.kind == K::EXCLUDE_FROM) {
+    // An empty text names nothing: it is no value.
+    if (*value == '\0') badNamedValue(row, shown, source);
+    if (row.kind == K::EXCLUDE)
+      exclusions.add(value);
+    else
+      exclusions.addFile(value);
+    return;
+  }
   // COLOR: 0 never, 1 always, 2 when standard output is a terminal.
   static const char* const whens[] = {"never", "always", "auto"};
   if (value == nullptr) {
@@ -209,7 +225,8 @@ void applyNamed(const OptionRow& row, const char* value, const char* shown, cons
 // the letter's grammar reads it; the whole value must be read. Messages
 // quote shown.
 void applyLong(const OptionRow& row, const char* value, const char* shown, const char* source) {
-  if (row.kind == K::UNIFIED || row.kind == K::COLOR) {
+  if (row.kind == K::UNIFIED || row.kind == K::COLOR || row.kind == K::EXCLUDE ||
+      row.kind == K::EXCLUDE_FROM || row.kind == K::EXTRA) {
     applyNamed(row, value, shown, source);
     return;
   }

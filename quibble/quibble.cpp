@@ -116,7 +116,7 @@ int quibbleMain(int argc, char** argv) {
   }
   hvr_debughead("CC", buildDate, buildTime, argc, argv);
   checkOptions();
-  ComparePlan plan = planCompare(specs, op.subdirs);
+  ComparePlan plan = planCompare(specs, op.subdirs, &exclusions, op.extra != 0);
   hvr_logo(nullptr);
   if (op.debug) {
     reportOptions();

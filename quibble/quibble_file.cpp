@@ -108,6 +108,13 @@ const char* expandedName(const char* spec, const char* firstSpec, bool firstIsDi
   return first.size() == len && first.compare(0, len, spec, len) == 0 ? name : nullptr;
 }
 
+// A name of the file specs that names one entry (no wildcards) which the
+// walk leaves out: it takes no part, as if the walk had found and left out
+// that entry (a shell that expanded a pattern wrote it).
+bool excludedName(const ComparePlan& plan, const char* name) {
+  return plan.exclude != nullptr && !hvr_haswildcard(name) && plan.exclude->excludes(name);
+}
+
 void planMultiple(ComparePlan& plan, const FileSpecList& list, bool firstIsDir) {
   const char* firstSpec = list.specs[0];
   if (firstIsDir) {
@@ -115,7 +122,7 @@ void planMultiple(ComparePlan& plan, const FileSpecList& list, bool firstIsDir) 
     plan.names.push_back("*");
   } else {
     plan.pathA = fixPathSpec(dirOf(firstSpec));
-    plan.names.push_back(hvr_filebase(firstSpec));
+    if (!excludedName(plan, hvr_filebase(firstSpec))) plan.names.push_back(hvr_filebase(firstSpec));
   }
 
   for (int i = 1; i < list.count - 1; ++i) {
@@ -124,6 +131,7 @@ void planMultiple(ComparePlan& plan, const FileSpecList& list, bool firstIsDir) 
     if (name != spec && (name = expandedName(spec, firstSpec, firstIsDir)) == nullptr)
       hvr_failure(KIND_USER, EXIT_USERERROR,
                   "'%s' -- only the first and last file specs may contain paths", spec);
+    if (excludedName(plan, name)) continue;
     plan.names.push_back(name);
     char* joined = hvr_filefullname(plan.pathA.c_str(), name);
     bool dir = isDirectory(joined);
@@ -142,7 +150,7 @@ void planMultiple(ComparePlan& plan, const FileSpecList& list, bool firstIsDir) 
   hvr_pathcheck(plan.pathB.c_str());
 }
 
-ComparePlan makePlan(const FileSpecList& list, int subdirs) {
+ComparePlan makePlan(const FileSpecList& list, int subdirs, const Exclusions* exclude, bool extra) {
   ComparePlan plan;
   plan.walkDepth = subdirs ? -1 : 0;
   if (list.count < 2)
@@ -175,23 +183,29 @@ ComparePlan makePlan(const FileSpecList& list, int subdirs) {
     plan.names = {first, second};
     return plan;
   }
+  if (exclude != nullptr && !exclude->empty()) plan.exclude = exclude;
+  plan.extra = extra;
   planMultiple(plan, list, firstIsDir);
   return plan;
 }
 
 // The walk of a multiple compare: called by the sweeper for each directory of
 // the first tree, it pairs the files there with their namesakes under path B
-// and counts the outcomes.
+// and counts the outcomes; with extra, it also reports the files of the
+// second tree that the first lacks.
 class DirCompare final : public SweepVisitor {
  public:
   DirCompare(const ComparePlan& plan, const PairCompare& compare)
-      : plan_(plan), compare_(compare) {}
+      : plan_(plan), compare_(compare), secondOnly_(*this) {}
 
   void visit(const char* dir) override;
+  bool enters(const char* name) override;
+  void leave(const char* dir, bool entered) override;
 
   unsigned long nSame = 0;
   unsigned long nDifferent = 0;
   unsigned long nMissing = 0;
+  unsigned long nExtra = 0;
 
  private:
   // The search of one name pattern in the current directory.
@@ -201,13 +215,33 @@ class DirCompare final : public SweepVisitor {
     DirEntry first;
   };
 
+  // The walk of a directory that only the second tree holds: every file
+  // that matches a name pattern is an extra.
+  class SecondOnly final : public SweepVisitor {
+   public:
+    explicit SecondOnly(DirCompare& walk) : walk_(walk) {}
+    void visit(const char* dir) override;
+    bool enters(const char* name) override { return !walk_.excluded(name); }
+
+   private:
+    DirCompare& walk_;
+    PathBuf dir_;
+  };
+
+  bool excluded(const char* name) const {
+    return plan_.exclude != nullptr && plan_.exclude->excludes(name);
+  }
+  void locate(const char* dir);
   void comparePair(const char* fileA, const char* fileB);
+  void findExtras(PathBuf& dirB, size_t dirLenB, PathBuf* dirA, size_t dirLenA);
+  void reportExtra(const char* file);
 
   const ComparePlan& plan_;
   const PairCompare& compare_;
   PathBuf curDirA_;               // the directory of the first tree, with a trailing separator
   PathBuf curDirB_;               // the matching directory under path B
   std::vector<Search> searches_;  // one for each name pattern, kept from one directory to the next
+  SecondOnly secondOnly_;
 };
 
 // Compares one pair found by the walk and counts its outcome.
@@ -227,14 +261,54 @@ void DirCompare::comparePair(const char* fileA, const char* fileB) {
   }
 }
 
-void DirCompare::visit(const char* dir) {
-  hvr_debugln("CF: entering compareOneDir(%s) ...", dir);
+// Puts the directory of the first tree and its namesake under path B into
+// curDirA_ and curDirB_, each with a trailing separator.
+void DirCompare::locate(const char* dir) {
   curDirA_.set(dir);
   if (!curDirA_.endsInSep()) curDirA_.appendSep();
   // The walk only extends path A, so what lies beyond it is the way down.
   size_t below = curDirA_.len() < plan_.pathA.size() ? curDirA_.len() : plan_.pathA.size();
   curDirB_.set(plan_.pathB.c_str());
   curDirB_.append(curDirA_.text() + below);
+}
+
+void DirCompare::reportExtra(const char* file) {
+  hvr_pathcheck(file);
+  hvr_debugln("CF:     only in the second tree: %s", file);
+  ++nExtra;
+  complainExtra(op.quiet, op.unified != 0, file);
+}
+
+// The files of the directory dirB (cut to dirLenB) that match a name pattern
+// and are not left out, but for those of which the directory dirA (cut to
+// dirLenA) holds a file of the same name; null dirA: there is none.
+void DirCompare::findExtras(PathBuf& dirB, size_t dirLenB, PathBuf* dirA, size_t dirLenA) {
+  DirEntry entry;
+  for (const char* name : plan_.names) {
+    dirB.cut(dirLenB);
+    dirB.append(name);
+    hvr_pathcheck(dirB.text());
+    SysFind handle;
+    bool more = hvr_findnames(dirB.text(), HVR_MASK_FILES, &entry, &handle) == FIND_READ;
+    for (; more; more = hvr_findnext(HVR_MASK_FILES, &entry, handle)) {
+      if (excluded(entry.name)) continue;
+      if (dirA != nullptr) {
+        dirA->cut(dirLenA);
+        dirA->append(entry.name);
+        hvr_pathcheck(dirA->text());
+        if (hvr_sys->entryKind(dirA->text()) == EntryKind::FILE) continue;
+      }
+      dirB.cut(dirLenB);
+      dirB.append(entry.name);
+      reportExtra(dirB.text());
+    }
+    hvr_findclose(handle);
+  }
+}
+
+void DirCompare::visit(const char* dir) {
+  hvr_debugln("CF: entering compareOneDir(%s) ...", dir);
+  locate(dir);
   hvr_debugln("CF:     other directory is %s", curDirB_.text());
 
   const size_t dirLenA = curDirA_.len();
@@ -272,6 +346,11 @@ void DirCompare::visit(const char* dir) {
     for (; more; more = hvr_findnext(HVR_MASK_FILES, &entry, handle)) {
       hvr_debugln("CF: -------------------------------------");
       hvr_debugln("CF:     found %s in %s", entry.name, dir);
+      // A file left out is found, but neither compared nor counted.
+      if (excluded(entry.name)) {
+        hvr_debugln("CF:     excluded");
+        continue;
+      }
       curDirA_.cut(dirLenA);
       curDirA_.append(entry.name);
       curDirB_.cut(dirLenB);
@@ -280,7 +359,49 @@ void DirCompare::visit(const char* dir) {
     }
     hvr_findclose(handle);
   }
+  // The extras of a directory follow its pairs; when the first tree's
+  // directory could not be listed, what it lacks cannot be told.
+  if (plan_.extra && listed) findExtras(curDirB_, dirLenB, &curDirA_, dirLenA);
   hvr_debugln("CF: ===========================================================");
+}
+
+bool DirCompare::enters(const char* name) {
+  if (!excluded(name)) return true;
+  hvr_debugln("CF: directory %s excluded", name);
+  return false;
+}
+
+// After the subdirectories of a directory of the first tree: those that only
+// the second tree holds there, with every directory below them.
+void DirCompare::leave(const char* dir, bool entered) {
+  if (!plan_.extra || !entered) return;
+  locate(dir);
+  const size_t dirLenA = curDirA_.len();
+  const size_t dirLenB = curDirB_.len();
+  curDirB_.append("*");
+  hvr_pathcheck(curDirB_.text());
+  DirEntry entry;
+  SysFind handle;
+  bool more = hvr_findnames(curDirB_.text(), HVR_MASK_ALL, &entry, &handle) == FIND_READ;
+  for (; more; more = hvr_findnext(HVR_MASK_ALL, &entry, handle)) {
+    if ((entry.attrib & ATTR_SUBDIR) == 0 || excluded(entry.name)) continue;
+    curDirA_.cut(dirLenA);
+    curDirA_.append(entry.name);
+    hvr_pathcheck(curDirA_.text());
+    if (hvr_sys->entryKind(curDirA_.text()) == EntryKind::DIRECTORY) continue;
+    curDirB_.cut(dirLenB);
+    curDirB_.append(entry.name);
+    hvr_pathcheck(curDirB_.text());
+    sweeper(curDirB_.text(), plan_.walkDepth, secondOnly_);
+  }
+  hvr_findclose(handle);
+}
+
+void DirCompare::SecondOnly::visit(const char* dir) {
+  hvr_debugln("CF: entering second-tree directory %s ...", dir);
+  dir_.set(dir);
+  if (!dir_.endsInSep()) dir_.appendSep();
+  walk_.findExtras(dir_, dir_.len(), nullptr, 0);
 }
 
 }  // namespace
@@ -301,9 +422,10 @@ void freeFileSpecs(FileSpecList& list) {
   list = FileSpecList();
 }
 
-ComparePlan planCompare(const FileSpecList& list, int subdirs) {
+ComparePlan planCompare(const FileSpecList& list, int subdirs, const Exclusions* exclude,
+                        bool extra) {
   try {
-    return makePlan(list, subdirs);
+    return makePlan(list, subdirs, exclude, extra);
   } catch (const std::bad_alloc&) {
     hvr_nomem("quibble_file", __LINE__, "can't make space for path names");
   }
@@ -321,6 +443,11 @@ void dumpFileSpecs(const ComparePlan& plan) {
   }
   for (size_t i = 0; i < plan.names.size(); ++i)
     hvr_debugmore("file %s %d = %s", label, static_cast<int>(i + 1), plan.names[i]);
+  if (plan.exclude != nullptr)
+    for (size_t i = 0; i < plan.exclude->patterns().size(); ++i)
+      hvr_debugmore("excluded name %d = %s", static_cast<int>(i + 1),
+                    plan.exclude->patterns()[i].c_str());
+  if (plan.extra) hvr_debugmore("files only in path B are reported");
 }
 
 int compareSpecs(const ComparePlan& plan, const PairCompare& compare) {
@@ -338,10 +465,12 @@ int compareSpecs(const ComparePlan& plan, const PairCompare& compare) {
   if (!sweeper(plan.pathA.c_str(), plan.walkDepth, walk))
     hvr_failure(KIND_USER, EXIT_NOTFOUND, "path %s does not exist", plan.pathA.c_str());
   unsigned long total = walk.nSame + walk.nDifferent + walk.nMissing;
-  if (total > 1) {
+  if (total + walk.nExtra > 1) {
     fflush(stdout);
-    fprintf(stderr, "\n** summary: %lu pairs compared -- same %lu, different %lu, missing %lu\n",
+    fprintf(stderr, "\n** summary: %lu pairs compared -- same %lu, different %lu, missing %lu",
             total, walk.nSame, walk.nDifferent, walk.nMissing);
+    if (plan.extra) fprintf(stderr, ", extra %lu", walk.nExtra);
+    fputc('\n', stderr);
   }
   return walk.nDifferent != 0 ? 1 : 0;
 }

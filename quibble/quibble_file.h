@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compare.h"
+#include "exclude.h"
 
 // The command line's arguments that are not options, in their order. The
 // texts belong to the command line; only the array is owned here.
@@ -28,10 +29,15 @@ struct ComparePlan {
   std::string pathA;               // multiple: where files are looked for (ends in a separator)
   std::string pathB;               // multiple: where their namesakes are looked for (likewise)
   int walkDepth = 0;               // levels below path A to visit; negative: no limit
+  // Multiple: the names that the walk leaves out in both trees (none when
+  // null); the names of the file specs that it matches are no part of names.
+  const Exclusions* exclude = nullptr;
+  bool extra = false;  // multiple: files that only a second directory holds are reported
 };
 
 // Makes the compare plan (single or multiple compare) or ends the program.
-ComparePlan planCompare(const FileSpecList& list, int subdirs);
+ComparePlan planCompare(const FileSpecList& list, int subdirs, const Exclusions* exclude = nullptr,
+                        bool extra = false);
 
 // Writes the plan into the debug log.
 void dumpFileSpecs(const ComparePlan& plan);
@@ -41,5 +47,5 @@ using PairCompare =
     std::function<PairOutcome(const char* file1, const char* file2, PairOrigin origin)>;
 
 // Runs every comparison of the plan, each pair through compare; returns 1
-// when any pair differed.
+// when any pair differed (files found only in the second tree never count).
 int compareSpecs(const ComparePlan& plan, const PairCompare& compare);

@@ -57,6 +57,7 @@ bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way,
   here.up = way;
   visitor.visit(text);
 
+  bool entered = false;
   if (depth != 0) {
     auto* entry = static_cast<DirEntry*>(hvr_pathalloc(sizeof(DirEntry)));
     if (entry == nullptr) {
@@ -64,21 +65,27 @@ bool sweep(const char* path, int depth, SweepVisitor& visitor, const Level* way,
       free(text);
       return false;
     }
+    // The directory's own text comes back for leave().
+    const char atChar = text[at];
     text[at] = hvr_sys->dirSep();
     strcpy(text + at + 1, "*");
     hvr_pathcheck(text);
     SysFind handle;
     // A directory that cannot be listed whole has no subdirectories to enter.
-    for (bool more = hvr_findnames(text, HVR_MASK_ALL, entry, &handle) == FIND_READ; more;
-         more = hvr_findnext(HVR_MASK_ALL, entry, handle)) {
-      if ((entry->attrib & ATTR_SUBDIR) == 0) continue;
+    SysFindResult found = hvr_findnames(text, HVR_MASK_ALL, entry, &handle);
+    entered = found != FIND_UNREADABLE;
+    for (bool more = found == FIND_READ; more; more = hvr_findnext(HVR_MASK_ALL, entry, handle)) {
+      if ((entry->attrib & ATTR_SUBDIR) == 0 || !visitor.enters(entry->name)) continue;
       strcpy(text + at + 1, entry->name);
       hvr_pathcheck(text);
       sweep(text, depth > 0 ? depth - 1 : depth, visitor, known ? &here : way, true);
     }
     hvr_findclose(handle);
     free(entry);
+    text[at] = atChar;
+    if (atChar != '\0') text[at + 1] = '\0';
   }
+  visitor.leave(text, entered);
   free(text);
   return true;
 }

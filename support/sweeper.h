@@ -1,5 +1,6 @@
 // The directory sweeper: calls a visitor for a directory and the directories
-// below it, depth first, each directory before its subdirectories.
+// below it, depth first, each directory before its subdirectories (and
+// again once they are done).
 #pragma once
 
 // What a walk does in each directory it reaches; the visitor carries the
@@ -7,6 +8,21 @@
 class SweepVisitor {
  public:
   virtual void visit(const char* dir) = 0;
+
+  // False for a subdirectory that the walk leaves out, by its name as the
+  // listing of its parent gives it: it is not entered.
+  virtual bool enters(const char* name) {
+    (void)name;
+    return true;
+  }
+
+  // Called for dir once the walk of its subdirectories is over, after
+  // visit(dir); entered is false when the walk did not list them (the depth
+  // was reached, or dir could not be listed whole).
+  virtual void leave(const char* dir, bool entered) {
+    (void)dir;
+    (void)entered;
+  }
 
  protected:
   ~SweepVisitor() = default;

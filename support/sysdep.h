@@ -45,6 +45,9 @@ enum SysFindResult {
 typedef intptr_t SysFile;
 inline constexpr SysFile noFile = -1;
 
+// What an exact path names (see SysDep::entryKind).
+enum class EntryKind { NOTHING, FILE, DIRECTORY };
+
 // The identity of an existing directory, the same for every path (links
 // included) that leads to it.
 struct SysDirId {
@@ -126,6 +129,18 @@ class SysDep {
 
   // Fills the identity of a directory; false when it cannot be read.
   virtual bool dirId(const char* path, SysDirId* id) = 0;
+
+  // What path names, its last component taken as written (never as a
+  // pattern, whatever characters it holds): a file, a directory, or nothing
+  // that can be read.
+  virtual EntryKind entryKind(const char* path) = 0;
+
+  // True when a name matches a pattern by the wildcard rules of the
+  // platform's directory search: "*" any run of characters, "?" one; on
+  // Windows without regard to case, and a pattern that ends in ".*" also
+  // matches the names that the rest matches without a dot ("*.*" matches
+  // every name). Allocates nothing.
+  virtual bool nameMatches(const char* pattern, const char* name) const = 0;
 
   // ---- Console, clock and time ----
 

@@ -471,6 +471,17 @@ class PosixSysDep final : public SysDep {
     return true;
   }
 
+  EntryKind entryKind(const char* path) override {
+    struct stat st;
+    if (statPath(path, &st) != 0) return EntryKind::NOTHING;
+    if (S_ISREG(st.st_mode)) return EntryKind::FILE;
+    return S_ISDIR(st.st_mode) ? EntryKind::DIRECTORY : EntryKind::NOTHING;
+  }
+
+  bool nameMatches(const char* pattern, const char* name) const override {
+    return wildMatch(pattern, name);
+  }
+
   bool isConsole(FILE* stream) override { return isatty(fileno(stream)) != 0; }
 
   uint32_t clockMs() override {

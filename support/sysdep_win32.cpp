@@ -11,6 +11,7 @@
 
 #include "hvrpath.h"
 #include "sysdep.h"
+#include "wildmatch.h"
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
 #define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
@@ -299,6 +300,16 @@ class Win32SysDep final : public SysDep {
     id->volume = info.dwVolumeSerialNumber;
     id->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return true;
+  }
+
+  EntryKind entryKind(const char* path) override {
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::NOTHING;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::DIRECTORY : EntryKind::FILE;
+  }
+
+  bool nameMatches(const char* pattern, const char* name) const override {
+    return wildMatchWindows(pattern, name);
   }
 
   bool isConsole(FILE* stream) override { return _isatty(_fileno(stream)) != 0; }

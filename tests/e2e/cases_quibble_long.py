@@ -115,10 +115,9 @@ CASES = [
              alert("unknown option '--nosuch=3'")),
     rejected("names are case-sensitive", ["--Binary"], alert("unknown option '--Binary'")),
     rejected("a longer name is no prefix", ["--binaryx"], alert("unknown option '--binaryx'")),
-    *[rejected("a name not built yet: " + n, [n], alert("unknown option '%s'" % n))
-      for n in ["--exclude=x", "--exclude-from", "--extra", "--jobs"]],
-    rejected("a prefix of a name not built yet is unknown too", ["--exclude-f=x"],
-             alert("unknown option '--exclude-f=x'")),
+    rejected("a name not built yet", ["--jobs"], alert("unknown option '--jobs'")),
+    rejected("a prefix of a name not built yet is unknown too", ["--jo=2"],
+             alert("unknown option '--jo=2'")),
     rejected("two dashes and no letter are option letters", ["--5"],
              alert("invalid option '5' in '--5'")),
 

@@ -83,12 +83,15 @@ begins no other name will do.
   {O}R, --binary                   Compare files as binary, not text.
   {O}W, --width=N                  Compare N characters a line; binary: a chunk.
   {O}S, --recursive                Also compare the files of every subdirectory.
+      --exclude=PATTERN          Leave out files and directories named PATTERN.
+      --exclude-from=FILE        Leave out the names in FILE, one a line.
   {O}B, --collapse-blanks          Collapse runs of spaces and tabs to one space.
   {O}E, --ignore-empty-lines       Ignore empty lines.
   {O}I, --ignore-case              Ignore case: treat A-Z as equal to a-z.
   {O}L, --lookahead=LOOK[,RESYNC]  Look ahead LOOK lines; RESYNC lines to resync.
   {O}2, --newer-second             Compare the newer file of each pair second.
   {O}C, --complain=N               Complain about missing files (N: 0 to 3).
+      --extra                    Report files found only in the second tree.
   {O}A, --stop-after=N             Stop a pair after N blocks of differences.
   {O}U, --unix                     Display differences in UNIX style.
       --unified[=N]              Display a unified diff, N lines of context (3).

@@ -265,6 +265,16 @@ MemFs::Node* MemFs::openTarget(const std::string& path) {
   return found != nullptr ? found : resolve(path);
 }
 
+EntryKind MemFs::entryKind(const char* path) {
+  Node* node = resolve(path);
+  if (node == nullptr) return EntryKind::NOTHING;
+  return node->real()->isDir ? EntryKind::DIRECTORY : EntryKind::FILE;
+}
+
+bool MemFs::nameMatches(const char* pattern, const char* name) const {
+  return windows() ? wildMatchWindows(pattern, name) : wildMatch(pattern, name);
+}
+
 SysFile MemFs::openRead(const char* path, bool, bool* whole) {
   *whole = true;
   Node* node = openTarget(path);

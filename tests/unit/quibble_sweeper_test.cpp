@@ -111,4 +111,40 @@ TEST_F(Sweep, PosixDirectoryNamesWithWildcardCharactersAreWalked) {
             (Dirs{"t", "t/a", "t/b", "t/b/b1", "t/b/b1/deep", "t/c", "t/w*x", "t/w*x/y?"}));
 }
 
+// A visitor that leaves out a name and writes down every visit and leave,
+// the leave with the directory's text as the visit had it.
+struct Leaver final : SweepVisitor {
+  void visit(const char* dir) override { events.push_back(std::string("visit ") + dir); }
+  bool enters(const char* name) override { return std::string(name) != "b1"; }
+  void leave(const char* dir, bool entered) override {
+    events.push_back(std::string(entered ? "leave " : "leave, not entered, ") + dir);
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(Sweep, ANameLeftOutIsNotEnteredAndEachDirectoryIsLeftAfterItsSubdirectories) {
+  Leaver walk;
+  EXPECT_TRUE(sweeper(sep("t/").c_str(), -1, walk));
+  EXPECT_EQ(walk.events,
+            (Dirs{"visit t", "visit " + sep("t/a"), "leave " + sep("t/a"), "visit " + sep("t/b"),
+                  "leave " + sep("t/b"), "visit " + sep("t/c"), "leave " + sep("t/c"), "leave t"}));
+  Leaver top;
+  EXPECT_TRUE(sweeper("t", 0, top));
+  EXPECT_EQ(top.events, (Dirs{"visit t", "leave, not entered, t"}));
+}
+
+std::string faulty;  // the pattern whose listing fails
+
+TEST_F(Sweep, ADirectoryThatCannotBeListedIsLeftNotEntered) {
+  faulty = sep("t/b/*");
+  hvr_listfault = [](const char* pattern, unsigned long) { return faulty == pattern; };
+  Leaver walk;
+  bool swept = sweeper("t", -1, walk);
+  hvr_listfault = nullptr;
+  EXPECT_TRUE(swept);
+  EXPECT_EQ(walk.events, (Dirs{"visit t", "visit " + sep("t/a"), "leave " + sep("t/a"),
+                               "visit " + sep("t/b"), "leave, not entered, " + sep("t/b"),
+                               "visit " + sep("t/c"), "leave " + sep("t/c"), "leave t"}));
+}
+
 }  // namespace
