@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "wildmatch.h"
+
 struct PathRules {
   char optChar;       // shown in front of an option name ("/" or "-")
   bool slashOptions;  // "/" begins a group of options too, as "-" does
@@ -14,6 +16,7 @@ struct PathRules {
   char dirSep;        // the separator written
   bool backslashSep;  // "\" separates components too, as "/" does
   bool drives;        // "D:" drives: a bare drive, ":" ends a directory part
+  bool dosNames;      // names match patterns without regard to case, "*.*" every name
 
   // True when an argument that begins with c is a group of options.
   bool isOptionStart(char c) const { return c == '-' || (slashOptions && c == '/'); }
@@ -34,6 +37,15 @@ struct PathRules {
     return drives && path[0] != '\0' && path[1] == ':' && path[2] == '\0';
   }
 
+  // True when a name matches a pattern by the wildcard rules of the
+  // platform's directory search: "*" any run of characters, "?" one; with
+  // dosNames without regard to case, and a pattern that ends in ".*" also
+  // matches the names that the rest matches without a dot ("*.*" matches
+  // every name). Allocates nothing.
+  bool nameMatches(const char* pattern, const char* name) const {
+    return dosNames ? wildMatchWindows(pattern, name) : wildMatch(pattern, name);
+  }
+
   // True when a full path is a root that has no directory entry of its own:
   // "D:\" with drives, else "/".
   bool isRoot(const char* fullpath) const {
@@ -42,9 +54,10 @@ struct PathRules {
   }
 };
 
-// Windows: "/" and "-" begin options, "\" and "/" separate, drives.
-inline constexpr PathRules windowsRules = {'/', true, false, false, '\\', true, true};
+// Windows: "/" and "-" begin options, "\" and "/" separate, drives, names
+// matched as the system's directory search matches them.
+inline constexpr PathRules windowsRules = {'/', true, false, false, '\\', true, true, true};
 
 // POSIX: options begin with "-" ("/" begins an absolute path), "-" names
 // standard input, the shell expands wildcards, "/" is the only separator.
-inline constexpr PathRules posixRules = {'-', false, true, true, '/', false, false};
+inline constexpr PathRules posixRules = {'-', false, true, true, '/', false, false, false};

@@ -135,12 +135,10 @@ class SysDep {
   // that can be read.
   virtual EntryKind entryKind(const char* path) = 0;
 
-  // True when a name matches a pattern by the wildcard rules of the
-  // platform's directory search: "*" any run of characters, "?" one; on
-  // Windows without regard to case, and a pattern that ends in ".*" also
-  // matches the names that the rest matches without a dot ("*.*" matches
-  // every name). Allocates nothing.
-  virtual bool nameMatches(const char* pattern, const char* name) const = 0;
+  // True when a name matches a pattern by the platform's search rules.
+  bool nameMatches(const char* pattern, const char* name) const {
+    return rules().nameMatches(pattern, name);
+  }
 
   // ---- Console, clock and time ----
 

@@ -478,10 +478,6 @@ class PosixSysDep final : public SysDep {
     return S_ISDIR(st.st_mode) ? EntryKind::DIRECTORY : EntryKind::NOTHING;
   }
 
-  bool nameMatches(const char* pattern, const char* name) const override {
-    return wildMatch(pattern, name);
-  }
-
   bool isConsole(FILE* stream) override { return isatty(fileno(stream)) != 0; }
 
   uint32_t clockMs() override {

@@ -308,10 +308,6 @@ class Win32SysDep final : public SysDep {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::DIRECTORY : EntryKind::FILE;
   }
 
-  bool nameMatches(const char* pattern, const char* name) const override {
-    return wildMatchWindows(pattern, name);
-  }
-
   bool isConsole(FILE* stream) override { return _isatty(_fileno(stream)) != 0; }
 
   uint32_t clockMs() override { return static_cast<uint32_t>(GetTickCount()); }

@@ -271,10 +271,6 @@ EntryKind MemFs::entryKind(const char* path) {
   return node->real()->isDir ? EntryKind::DIRECTORY : EntryKind::FILE;
 }
 
-bool MemFs::nameMatches(const char* pattern, const char* name) const {
-  return windows() ? wildMatchWindows(pattern, name) : wildMatch(pattern, name);
-}
-
 SysFile MemFs::openRead(const char* path, bool, bool* whole) {
   *whole = true;
   Node* node = openTarget(path);

@@ -61,7 +61,6 @@ class MemFs final : public SysDep {
   void findClose(SysFind handle) override;
   bool dirId(const char* path, SysDirId* id) override;
   EntryKind entryKind(const char* path) override;
-  bool nameMatches(const char* pattern, const char* name) const override;
   bool isConsole(FILE* stream) override;
   uint32_t clockMs() override;
   void formatTime(int64_t seconds, const char* format, char* buf, size_t size) override;

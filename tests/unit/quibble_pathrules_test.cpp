@@ -31,10 +31,14 @@ TEST(PathRules, EachPlatformsForms) {
       {"'D:\\' is a root", w.isRoot("D:\\"), p.isRoot("D:\\")},
       {"'/' is a root", w.isRoot("/"), p.isRoot("/")},
       {"the shell expands wildcards", w.shellExpands, p.shellExpands},
+      {"'A*' matches 'abc'", w.nameMatches("A*", "abc"), p.nameMatches("A*", "abc")},
+      {"'*.*' matches 'abc'", w.nameMatches("*.*", "abc"), p.nameMatches("*.*", "abc")},
+      {"'a?c' matches 'abc'", w.nameMatches("a?c", "abc"), p.nameMatches("a?c", "abc")},
   };
   const bool expected[][2] = {{true, false},  {true, true},  {false, true}, {false, false},
                               {true, false},  {true, true},  {true, false}, {true, false},
-                              {false, false}, {true, false}, {false, true}, {false, true}};
+                              {false, false}, {true, false}, {false, true}, {false, true},
+                              {true, false},  {true, false}, {true, true}};
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(cases[i].windows, expected[i][0]) << "Windows: " << cases[i].what;
     EXPECT_EQ(cases[i].posix, expected[i][1]) << "POSIX: " << cases[i].what;
