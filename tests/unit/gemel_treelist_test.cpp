@@ -13,7 +13,6 @@
 #include "gemel_memfs.h"
 #include "platform.h"
 #include "treelist.h"
-#include "w32crt.h"
 
 namespace {
 
@@ -328,8 +327,8 @@ TEST(Padded, StatusLinesAreSeventyNineCharactersOrLonger) {
 }
 
 TEST(IsModifierKey, OnlyTheSixModifiers) {
-  for (uint16_t code : {16, 17, 18, 20, 144, 145}) EXPECT_TRUE(IsModifierKey(code)) << code;
-  for (uint16_t code : {0, 15, 19, 21, 65, 112, 143, 146}) EXPECT_FALSE(IsModifierKey(code));
+  for (uint16_t code : {16, 17, 18, 20, 144, 145}) EXPECT_TRUE(plat::IsModifierKey(code)) << code;
+  for (uint16_t code : {0, 15, 19, 21, 65, 112, 143, 146}) EXPECT_FALSE(plat::IsModifierKey(code));
 }
 
 }  // namespace
