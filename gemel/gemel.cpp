@@ -39,8 +39,6 @@ const char* const kKeyPrompt[] = {
     "Press any key to quit Marlin Gemel.",
 };
 
-void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 // A status line that replaces whatever progress text stands on the line.
 void PaddedLine(const std::string& text) { Out(Padded(text) + "\r\n"); }
 

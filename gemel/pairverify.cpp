@@ -14,8 +14,6 @@ namespace {
 // Read access; other processes may read and write meanwhile.
 const int32_t kShareAllRead = 0x40;
 
-void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 // Word k of a block: bytes 4k to 4k+3, little-endian.
