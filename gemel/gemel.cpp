@@ -230,15 +230,15 @@ int Run(const std::vector<std::string>& args) {
   // more once they have grown.
   const std::string count = FormatNumber(static_cast<double>(n), 0, true);
   std::string partner, line;
+  TPairVerifier verifier;
   for (size_t i = 1; i <= n; ++i) {
     const std::string& entry = fileList[i - 1];
-    float pairRate = 0;
-    int64_t pairSize = 0;
     readAhead.Turn(i - 1);
     AssignPartnerName(entry, partner);
-    if (ComparePair(entry, partner, pairRate, pairSize, &readAhead)) {
-      totalBytes += pairSize;
-      IdenticalLine(i, n, pairRate, count, line);
+    const TPairResult pair = verifier.ComparePair(entry, partner, &readAhead);
+    if (pair.Identical()) {
+      totalBytes += pair.Size;
+      IdenticalLine(i, n, pair.Rate, count, line);
       continue;
     }
     if (!command.KeepGoing) return FailedRun(exclusions);
