@@ -1,8 +1,11 @@
-// TFile, the reader of one file with its own status codes, and the display
-// helpers Shorten and SizeText.
+// fileclas: the file class TFile, and besides it the display helpers and size texts.
+// TFile reads one file with its own status codes; Shorten folds a name to fit
+// a width, SizeText gives a byte count in B, KB or MB, and Out and
+// FlushStatus write to standard output.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform.h"
@@ -60,6 +63,9 @@ std::string ShortenFull(const std::string& full, int32_t maximum, char sep);
 // A byte count as "%0.0n B", "%0.0n KB" below 1,024,000 bytes, or "%0.1n MB".
 std::string SizeText(int64_t bytes);
 std::string SizeText(int64_t bytes, const plat::NumberMarks& marks);
+
+// Writes text to standard output as it stands (no line end is added).
+inline void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // Makes the status text written to standard output so far (a progress or
 // browsing line that stays on the console line) reach its reader. On a

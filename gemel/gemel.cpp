@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "bdtimer.h"
 #include "cmdline.h"
@@ -38,8 +39,6 @@ const char* const kKeyPrompt[] = {
     "",
     "Press any key to quit Marlin Gemel.",
 };
-
-void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // A status line that replaces whatever progress text stands on the line.
 void PaddedLine(const std::string& text) { Out(Padded(text) + "\r\n"); }
@@ -146,9 +145,9 @@ void TotalsLines(size_t n, int64_t totalBytes, const TBdTimer& runTimer) {
   }
 }
 
-void SuccessLines() {
-  EjectCheck(Path1);
-  EjectCheck(Path2);
+void SuccessLines(const TRunPaths& paths) {
+  EjectCheck(paths.Path1);
+  EjectCheck(paths.Path2);
   Out("File compares successfully completed at " + plat::Sys().LongTimeNow() + ".\n");
   std::fflush(stdout);
   plat::Sys().MessageBeep(kBeepOk);
@@ -175,6 +174,139 @@ void IdenticalLine(size_t i, size_t n, float pairRate, const std::string& count,
   Out(line);
 }
 
+// One run over the two paths that the command line gives: their pairing,
+// the list of the first tree, the pair verifier, the read-ahead and the
+// counts, from the setting up of the paths to the exit code.
+class TRun {
+ public:
+  TRun(const TCommandLine& command, TExclusions& exclusions)
+      : Command(command), Exclusions(exclusions) {}
+
+  // Verifies the copy (the command line holds two paths or more) and returns
+  // the exit code.
+  int Verify();
+
+ private:
+  // Sets up Paths from the words of the command line; false, once the
+  // error is written, when the first path names nothing.
+  bool SetPaths();
+  // Compares the listed pairs, and looks for what only the copy holds (when
+  // asked to): each gives the exit code of a run that ends at its failure,
+  // nothing when the run goes on.
+  std::optional<int> ComparePairs();
+  std::optional<int> FindExtras();
+
+  const TCommandLine& Command;
+  TExclusions& Exclusions;
+  TRunPaths Paths;
+  // A run of one named file pair: neither file is ever excluded, and the
+  // second path has no tree to look for extras in.
+  bool FilePair = false;
+  std::vector<std::string> FileList;
+  TBdTimer RunTimer;
+  TPairVerifier Verifier;
+  TReadAhead ReadAhead{FileList,
+                       [this](const std::string& entry) { return Paths.PartnerName(entry); }};
+  int64_t TotalBytes = 0;
+  size_t Failures = 0;
+  size_t Checked = 0;  // the pairs and the extras
+};
+
+bool TRun::SetPaths() {
+  const std::vector<std::string>& words = Command.Words;  // the paths, perhaps in pieces
+  std::string path1, path2;
+  if (words.size() == 2) {
+    path1 = OemArgument(words[0]);
+    path2 = OemArgument(words[1]);
+  } else {
+    // A path with blanks given without quotes arrives as several words.
+    size_t next = 0;
+    path1 = RebuildPath(words, 0, next);
+    path2 = path1.empty() ? std::string() : RebuildPath(words, next, next);
+  }
+  const plat::TPathForm& form = plat::Sys().Form();
+  if (plat::Sys().DirectoryExists(path1)) {
+    if (!form.IsSep(path1.back())) path1 += form.Sep;
+    // An empty second path stands for the current directory.
+    if (path2.empty()) path2 = ".";
+    if (!form.IsSep(path2.back())) path2 += form.Sep;
+    path1 += form.AllMask;
+    path2 += form.AllMask;
+  } else if (!HasWildcardName(path1)) {
+    if (!plat::Sys().FileExists(path1)) {
+      Out("File 1 open error \"" + path1 + "\"\n");
+      return false;
+    }
+    FilePair = true;
+  }
+  Paths = TRunPaths::Of(path1, path2);
+  return true;
+}
+
+std::optional<int> TRun::ComparePairs() {
+  const size_t n = FileList.size();
+  // The texts of each pair, kept from pair to pair so that they allocate no
+  // more once they have grown.
+  const std::string count = FormatNumber(static_cast<double>(n), 0, true);
+  std::string partner, line;
+  for (size_t i = 1; i <= n; ++i) {
+    const std::string& entry = FileList[i - 1];
+    ReadAhead.Turn(i - 1);
+    Paths.AssignPartnerName(entry, partner);
+    const TPairResult pair = Verifier.ComparePair(entry, partner, &ReadAhead);
+    if (pair.Identical()) {
+      TotalBytes += pair.Size;
+      IdenticalLine(i, n, pair.Rate, count, line);
+      continue;
+    }
+    if (!Command.KeepGoing) return FailedRun(Exclusions);
+    PaddedLine("*********** Files are NOT identical! ***********");
+    Out("\n\n");
+    ++Failures;
+  }
+  Checked = n;
+  return std::nullopt;
+}
+
+std::optional<int> TRun::FindExtras() {
+  if (!Command.Extra || FilePair) return std::nullopt;
+  std::vector<TExtra> extras;
+  ListExtras(DirPart(Paths.Path1), Paths.Dir2, NamePart(Paths.Path1), FileList, &Exclusions,
+             extras);
+  for (const TExtra& extra : extras) {
+    if (extra.Unlistable) {
+      Out("File 2 open error \"" + extra.Path + "\"\n");
+    } else {
+      Out("Only in copy: \"" + plat::Sys().FullPath(extra.Path) + "\"\n");
+    }
+    if (!Command.KeepGoing) return FailedRun(Exclusions);
+    ++Failures;
+  }
+  Checked += extras.size();
+  return std::nullopt;
+}
+
+int TRun::Verify() {
+  if (!SetPaths()) return kExitFailed;
+  ListTree(Paths.Path1, FileList, ShowBrowsing, FilePair ? nullptr : &Exclusions);
+  RunTimer.Start(0);
+  if (const std::optional<int> code = ComparePairs()) return *code;
+  if (const std::optional<int> code = FindExtras()) return *code;
+  const size_t n = FileList.size();
+  ExcludedLine(Exclusions);
+  if (n > 1) TotalsLines(n, TotalBytes, RunTimer);
+  if (Failures > 0) {
+    Out(std::to_string(Failures) + " of " + std::to_string(Checked) +
+        " files differ or could not be read.\n");
+    std::fflush(stdout);
+    plat::Sys().MessageBeep(kBeepWarning);
+    return kExitFailed;
+  }
+  if (n > 1) SuccessLines(Paths);
+  std::fflush(stdout);
+  return kExitIdentical;
+}
+
 int Run(const std::vector<std::string>& args) {
   const TCommandLine command = ScanCommandLine(args);
   if (command.Want == TWant::Help) return Help();
@@ -183,98 +315,10 @@ int Run(const std::vector<std::string>& args) {
   TExclusions exclusions;
   std::string error;
   if (!exclusions.Add(command.Exclusions, error)) return OptionError(error);
-  const std::vector<std::string>& words = command.Words;  // the paths, perhaps in pieces
   Banner();
-  if (words.size() < 2) return Usage();
-  if (words.size() == 2) {
-    Path1 = OemArgument(words[0]);
-    Path2 = OemArgument(words[1]);
-  } else {
-    // A path with blanks given without quotes arrives as several words.
-    size_t next = 0;
-    Path1 = RebuildPath(words, 0, next);
-    Path2 = Path1.empty() ? std::string() : RebuildPath(words, next, next);
-  }
-
-  std::vector<std::string> fileList;
-  TBdTimer runTimer;
-
-  const plat::TPathForm& form = plat::Sys().Form();
-  // A run of one named file pair: neither file is ever excluded, and the
-  // second path has no tree to look for extras in.
-  bool filePair = false;
-  if (plat::Sys().DirectoryExists(Path1)) {
-    if (!form.IsSep(Path1.back())) Path1 += form.Sep;
-    // An empty second path stands for the current directory.
-    if (Path2.empty()) Path2 = ".";
-    if (!form.IsSep(Path2.back())) Path2 += form.Sep;
-    Path1 += form.AllMask;
-    Path2 += form.AllMask;
-  } else if (!HasWildcardName(Path1)) {
-    if (!plat::Sys().FileExists(Path1)) {
-      Out("File 1 open error \"" + Path1 + "\"\n");
-      return kExitFailed;
-    }
-    filePair = true;
-  }
-  Dir2 = DirPart(Path2);
-  PathDepth = 0;
-  for (char c : Path1) PathDepth += form.IsSep(c);
-
-  ListTree(Path1, fileList, ShowBrowsing, filePair ? nullptr : &exclusions);
-
-  runTimer.Start(0);
-  int64_t totalBytes = 0;
-  const size_t n = fileList.size();
-  size_t failures = 0;
-  TReadAhead readAhead(fileList, PartnerName);
-  // The texts of each pair, kept from pair to pair so that they allocate no
-  // more once they have grown.
-  const std::string count = FormatNumber(static_cast<double>(n), 0, true);
-  std::string partner, line;
-  for (size_t i = 1; i <= n; ++i) {
-    const std::string& entry = fileList[i - 1];
-    float pairRate = 0;
-    int64_t pairSize = 0;
-    readAhead.Turn(i - 1);
-    AssignPartnerName(entry, partner);
-    if (ComparePair(entry, partner, pairRate, pairSize, &readAhead)) {
-      totalBytes += pairSize;
-      IdenticalLine(i, n, pairRate, count, line);
-      continue;
-    }
-    if (!command.KeepGoing) return FailedRun(exclusions);
-    PaddedLine("*********** Files are NOT identical! ***********");
-    Out("\n\n");
-    ++failures;
-  }
-  size_t checked = n;
-  if (command.Extra && !filePair) {
-    std::vector<TExtra> extras;
-    ListExtras(DirPart(Path1), Dir2, NamePart(Path1), fileList, &exclusions, extras);
-    for (const TExtra& extra : extras) {
-      if (extra.Unlistable) {
-        Out("File 2 open error \"" + extra.Path + "\"\n");
-      } else {
-        Out("Only in copy: \"" + plat::Sys().FullPath(extra.Path) + "\"\n");
-      }
-      if (!command.KeepGoing) return FailedRun(exclusions);
-      ++failures;
-    }
-    checked += extras.size();
-  }
-  ExcludedLine(exclusions);
-  if (n > 1) TotalsLines(n, totalBytes, runTimer);
-  if (failures > 0) {
-    Out(std::to_string(failures) + " of " + std::to_string(checked) +
-        " files differ or could not be read.\n");
-    std::fflush(stdout);
-    plat::Sys().MessageBeep(kBeepWarning);
-    return kExitFailed;
-  }
-  if (n > 1) SuccessLines();
-  std::fflush(stdout);
-  return kExitIdentical;
+  if (command.Words.size() < 2) return Usage();
+  TRun run(command, exclusions);
+  return run.Verify();
 }
 
 }  // namespace

@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-// The grouping byte that ends the groups: CHAR_MAX where char is signed (the
-// locale data of the C library); bytes above it are negative sizes there, or
-// CHAR_MAX where char is unsigned, and end the groups too.
-const unsigned char kNoMoreGroups = 127;
 
 // Calls onCut with each place, counted from the left of a run of count
 // digits, before which the grouping puts a separator: the rightmost first,
@@ -24,7 +18,7 @@ void ForEachGroupCut(size_t count, const std::string& grouping, TOnCut onCut) {
   for (;;) {
     if (next < grouping.size()) {
       const auto c = static_cast<unsigned char>(grouping[next++]);
-      if (c >= kNoMoreGroups) break;
+      if (c >= plat::kNoMoreGroups) break;
       if (c == 0) {
         next = grouping.size();  // the size before repeats
       } else {
@@ -111,21 +105,4 @@ std::string GroupDigits(const std::string& digits, const std::string& grouping,
   if (separator.empty()) return out;
   ForEachGroupCut(digits.size(), grouping, [&](size_t cut) { out.insert(cut, separator); });
   return out;
-}
-
-std::string GroupingOfList(const std::string& list) {
-  std::string grouping;
-  const char* p = list.c_str();
-  for (;;) {
-    char* end;
-    const long size = std::strtol(p, &end, 10);
-    if (end == p) break;
-    if (size <= 0) return grouping;  // 0 repeats the size before it (none: no groups)
-    grouping += static_cast<char>(size < kNoMoreGroups ? size : kNoMoreGroups - 1);
-    if (*end != ';') break;
-    p = end + 1;
-  }
-  // Without a final 0 the digits left of the last group stay in one run.
-  if (!grouping.empty()) grouping += static_cast<char>(kNoMoreGroups);
-  return grouping;
 }

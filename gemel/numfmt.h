@@ -23,9 +23,3 @@ std::string FormatFixed(double value, int decimals);
 // plat::NumberMarks).
 std::string GroupDigits(const std::string& digits, const std::string& grouping,
                         const std::string& separator);
-
-// The grouping of a list of group sizes such as "3;2;0" (the form of the
-// Windows locale data): the sizes from the right; a final 0 repeats the size
-// before it, and without one the digits left of the last group stay in one
-// run ("3" groups only the last three digits).
-std::string GroupingOfList(const std::string& list);

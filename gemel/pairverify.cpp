@@ -14,8 +14,6 @@ namespace {
 // Read access; other processes may read and write meanwhile.
 const int32_t kShareAllRead = 0x40;
 
-void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 // Word k of a block: bytes 4k to 4k+3, little-endian.
@@ -48,59 +46,47 @@ int32_t FirstDifference(const unsigned char* b1, const unsigned char* b2, int32_
   return 0;
 }
 
-// The two block buffers, made once and reused by every pair. They start on a
-// page boundary: the system copies file data into a buffer that shares the
-// page cache's alignment several times faster than into one that does not.
-struct alignas(4096) BlockBuffers {
-  unsigned char first[CompareBlockSize];
-  unsigned char second[CompareBlockSize];
-};
-BlockBuffers buffers;
-
-// The files of a pair and the text of its lines, kept from pair to pair so
-// that a run over many small files does not allocate for each of them.
-TFile file1{std::string()};
-TFile file2{std::string()};
-std::string text;
-
-// Closes the pair's files however the compare ends.
-struct TCloseBoth {
-  ~TCloseBoth() {
-    file1.Close();
-    file2.Close();
-  }
-};
-
-void AppendQuoted(const std::string& name) {
-  text += '"';
-  AppendShortened(text, name, 30);
-  text += '"';
-}
-
 }  // namespace
 
-bool ComparePair(const std::string& first, const std::string& second, float& pairRate,
-                 int64_t& pairSize, TReadAhead* readAhead) {
-  text.assign("Comparing ");
+TPairVerifier::TPairVerifier() : Blocks(std::make_unique<TBlocks>()) {}
+
+void TPairVerifier::AppendQuoted(const std::string& name) {
+  Text += '"';
+  AppendShortened(Text, name, 30);
+  Text += '"';
+}
+
+TPairResult TPairVerifier::ComparePair(const std::string& first, const std::string& second,
+                                       TReadAhead* readAhead) {
+  const TPairResult result = Compare(first, second, readAhead);
+  File1.Close();
+  File2.Close();
+  return result;
+}
+
+TPairResult TPairVerifier::Compare(const std::string& first, const std::string& second,
+                                   TReadAhead* readAhead) {
+  Text.assign("Comparing ");
   AppendQuoted(first);
-  text += " and ";
+  Text += " and ";
   AppendQuoted(second);
-  text += '\n';
-  Out(text);
-  pairRate = 0;
-  TCloseBoth closeBoth;
-  file1.FileName = first;
-  file2.FileName = second;
-  if (!file1.Open(kShareAllRead)) {
+  Text += '\n';
+  Out(Text);
+  TPairResult result;
+  File1.FileName = first;
+  File2.FileName = second;
+  if (!File1.Open(kShareAllRead)) {
     Out("File 1 open error " + Quoted(first) + "\n");
-    return false;
+    result.Verdict = TVerdict::FirstUnopened;
+    return result;
   }
-  if (!file2.Open(kShareAllRead)) {
+  if (!File2.Open(kShareAllRead)) {
     Out("\nFile 2 open error " + Quoted(second) + "\n");
-    return false;
+    result.Verdict = TVerdict::SecondUnopened;
+    return result;
   }
-  const int64_t size1 = file1.Size();
-  const int64_t size2 = file2.Size();
+  const int64_t size1 = File1.Size();
+  const int64_t size2 = File2.Size();
   if (size1 != size2) {
     std::string text1 = SizeText(size1), text2 = SizeText(size2);
     // Sizes that round to the same text are told apart in bytes.
@@ -109,34 +95,34 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
       text2 = FormatNumber(static_cast<double>(size2), 0, true) + " B";
     }
     Out("File size mismatch: " + text1 + " <> " + text2 + "\n");
-    return false;
+    result.Verdict = TVerdict::SizesDiffer;
+    return result;
   }
   const int64_t size = size1;
-  pairSize = size;
+  result.Size = size;
   int64_t pos = 0;
-  bool ok = true;
   // Both timers count from now; the progress timer, of period 0, has
   // expired at once.
   TBdTimer rateTimer;
   TBdTimer progressTimer = rateTimer;
-  if (size <= 0) return ok;
+  if (size <= 0) return result;
 
   if (readAhead != nullptr) readAhead->After(size);
-  unsigned char* b1 = buffers.first;
-  unsigned char* b2 = buffers.second;
+  unsigned char* b1 = Blocks->First;
+  unsigned char* b2 = Blocks->Second;
   while (pos < size) {
     if (pos == 0 || progressTimer.Expired(true)) {
-      pairRate = Rate(rateTimer, pos);
+      result.Rate = Rate(rateTimer, pos);
       const plat::NumberMarks& marks = plat::Sys().LocaleMarks();
-      text.assign("File Size: ");
-      text += SizeText(size, marks);
-      text += ", ";
-      AppendNumber(text, static_cast<double>(pos) / static_cast<double>(size) * 100, 0, true,
+      Text.assign("File Size: ");
+      Text += SizeText(size, marks);
+      Text += ", ";
+      AppendNumber(Text, static_cast<double>(pos) / static_cast<double>(size) * 100, 0, true,
                    marks);
-      text += " % complete (";
-      AppendNumber(text, pairRate, 1, true, marks);
-      text += " KB/sec)\r";
-      Out(text);
+      Text += " % complete (";
+      AppendNumber(Text, result.Rate, 1, true, marks);
+      Text += " KB/sec)\r";
+      Out(Text);
       FlushStatus();
       // Only a block after this one asks the timer again.
       if (size - pos > CompareBlockSize) progressTimer.Start(250);
@@ -146,15 +132,15 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
         pos + CompareBlockSize > size ? static_cast<int32_t>(size - pos) : CompareBlockSize;
     const int32_t words = (chunk + 3) / 4;
     plat::Sys().ProcessMessages();
-    if (!file1.Read(b1, static_cast<uint32_t>(chunk))) {
+    if (!File1.Read(b1, static_cast<uint32_t>(chunk))) {
       Out("Error reading " + Quoted(first) + "\n");
-      ok = false;
+      result.Verdict = TVerdict::ReadFailed;
       break;
     }
     plat::Sys().ProcessMessages();
-    if (!file2.Read(b2, static_cast<uint32_t>(chunk))) {
+    if (!File2.Read(b2, static_cast<uint32_t>(chunk))) {
       Out("Error reading " + Quoted(second) + "\n");
-      ok = false;
+      result.Verdict = TVerdict::ReadFailed;
       break;
     }
     plat::Sys().ProcessMessages();
@@ -169,20 +155,21 @@ bool ComparePair(const std::string& first, const std::string& second, float& pai
       Out(WordPair(b1, b2, i - 1));
       if (i < words) Out(WordPair(b1, b2, i));
       plat::Sys().MessageBeep(0x30);
-      return false;
+      result.Verdict = TVerdict::DataDiffer;
+      return result;
     }
     pos += chunk;
   }
-  pairRate = Rate(rateTimer, pos);
+  result.Rate = Rate(rateTimer, pos);
   const plat::NumberMarks& marks = plat::Sys().LocaleMarks();
-  text.clear();
-  AppendNumber(text, static_cast<double>(pos) / static_cast<double>(size) * 100, 0, false, marks);
-  text += " % (";
-  AppendNumber(text, pairRate, 1, false, marks);
-  text += " KB/sec)\r";
-  Out(text);
+  Text.clear();
+  AppendNumber(Text, static_cast<double>(pos) / static_cast<double>(size) * 100, 0, false, marks);
+  Text += " % (";
+  AppendNumber(Text, result.Rate, 1, false, marks);
+  Text += " KB/sec)\r";
+  Out(Text);
   FlushStatus();
-  return ok;
+  return result;
 }
 
 std::string OemArgument(const std::string& text) { return plat::Sys().OemToAnsiText(text); }

@@ -71,6 +71,17 @@ struct NumberMarks {
   std::string grouping = "\3";
 };
 
+// The grouping byte that ends the groups: CHAR_MAX where char is signed (the
+// locale data of the C library); bytes above it are negative sizes there, or
+// CHAR_MAX where char is unsigned, and end the groups too.
+inline constexpr unsigned char kNoMoreGroups = 127;
+
+// The grouping of a list of group sizes such as "3;2;0" (the form of the
+// Windows locale data): the sizes from the right; a final 0 repeats the size
+// before it, and without one the digits left of the last group stay in one
+// run ("3" groups only the last three digits).
+std::string GroupingOfList(const std::string& list);
+
 // One entry of a directory search, with its attribute bits (read-only 0x01,
 // hidden 0x02, system 0x04, volume label 0x08, directory 0x10, archive 0x20).
 // POSIX gives the hidden, directory and archive bits only.
@@ -178,6 +189,10 @@ class TPlatform {
   virtual const NumberMarks& LocaleMarks() = 0;
   virtual std::string LongTimeNow() = 0;
 };
+
+// True for the virtual-key codes of Ctrl, Shift, Alt, Caps Lock, Num Lock and
+// Scroll Lock: key presses that the key input passes over.
+bool IsModifierKey(uint16_t code);
 
 // The platform of this build (platform_win32.cpp or platform_posix.cpp).
 TPlatform& Native();

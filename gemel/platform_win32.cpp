@@ -7,9 +7,7 @@
 
 #include <cstring>
 
-#include "numfmt.h"
 #include "platform_native.h"
-#include "w32crt.h"
 
 namespace plat {
 

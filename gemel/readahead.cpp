@@ -6,7 +6,7 @@
 #include "platform.h"
 
 TReadAhead::TReadAhead(const std::vector<std::string>& list, TPartnerOf partner)
-    : List(list), Partner(partner) {}
+    : List(list), Partner(std::move(partner)) {}
 
 TReadAhead::~TReadAhead() {
   {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,7 +37,8 @@ inline constexpr int64_t kDiskBytesPerMs = int64_t{1536} << 10;
 // written, and when, stays as without the read-ahead.
 class TReadAhead {
  public:
-  using TPartnerOf = std::string (*)(const std::string& entry);
+  // The name that pairs with a listed file (TRunPaths::PartnerName in a run).
+  using TPartnerOf = std::function<std::string(const std::string& entry)>;
   TReadAhead(const std::vector<std::string>& list, TPartnerOf partner);
   ~TReadAhead();
   TReadAhead(const TReadAhead&) = delete;

@@ -7,11 +7,6 @@
 #include "numfmt.h"
 #include "platform.h"
 
-std::string Path1;
-std::string Path2;
-std::string Dir2;
-int32_t PathDepth = 0;
-
 namespace {
 
 // True when entry is one that exclusions leave out; counts it when count.
@@ -184,13 +179,22 @@ void ShowBrowsing(const std::string& dir, int32_t count) {
   FlushStatus();
 }
 
-std::string PartnerName(const std::string& entry) {
+TRunPaths TRunPaths::Of(const std::string& path1, const std::string& path2) {
+  TRunPaths paths;
+  paths.Path1 = path1;
+  paths.Path2 = path2;
+  paths.Dir2 = DirPart(path2);
+  for (char c : path1) paths.PathDepth += plat::Sys().Form().IsSep(c);
+  return paths;
+}
+
+std::string TRunPaths::PartnerName(const std::string& entry) const {
   std::string partner;
   AssignPartnerName(entry, partner);
   return partner;
 }
 
-void AssignPartnerName(const std::string& entry, std::string& partner) {
+void TRunPaths::AssignPartnerName(const std::string& entry, std::string& partner) const {
   // A listed name is never the same path as a pattern unless its own name
   // holds a wildcard character too: the normal form of a pattern ends in the
   // pattern's name, that of a listed file in the file's own name. This spares

@@ -6,13 +6,25 @@
 #include <string>
 #include <vector>
 
-// The run's paths, as the program body sets them up: the first and second
-// path (in a directory run each ends with a separator and the every-entry
-// mask), the directory part of Path2, and the count of separators in Path1.
-extern std::string Path1;
-extern std::string Path2;
-extern std::string Dir2;
-extern int32_t PathDepth;
+// The paths of a run, as the program body sets them up, and the pairing of
+// each listed file with its counterpart under the second path.
+struct TRunPaths {
+  // The first and second path; in a directory run each ends with a
+  // separator and the every-entry mask.
+  std::string Path1;
+  std::string Path2;
+  std::string Dir2;       // the directory part of Path2
+  int32_t PathDepth = 0;  // the count of separators in Path1
+
+  // The paths of a run over path1 and path2, with Dir2 and PathDepth made
+  // from them.
+  static TRunPaths Of(const std::string& path1, const std::string& path2);
+
+  // The name under the second path that pairs with a listed file.
+  std::string PartnerName(const std::string& entry) const;
+  // The same, into partner (whose room a caller that keeps it reuses).
+  void AssignPartnerName(const std::string& entry, std::string& partner) const;
+};
 
 using TDirCallback = void (*)(const std::string& dir, int32_t count);
 
@@ -46,11 +58,6 @@ void ListExtras(const std::string& dir1, const std::string& dir2, const std::str
 
 // The "Browsing" status line for one directory, ended by a carriage return.
 void ShowBrowsing(const std::string& dir, int32_t count);
-
-// The name under the second path that pairs with a listed file.
-std::string PartnerName(const std::string& entry);
-// The same, into partner (whose room a caller that keeps it reuses).
-void AssignPartnerName(const std::string& entry, std::string& partner);
 
 bool SamePath(const std::string& a, const std::string& b);
 std::string NormalizePath(const std::string& path);

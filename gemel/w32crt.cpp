@@ -4,14 +4,6 @@
 
 #include "platform.h"
 
-bool IsModifierKey(uint16_t code) {
-  static const uint16_t modifiers[] = {17, 16, 18, 20, 144, 145};
-  for (uint16_t m : modifiers) {
-    if (code == m) return true;
-  }
-  return false;
-}
-
 bool KeyPressed() { return plat::Sys().KeyPressed(); }
 
 char ReadKey() {

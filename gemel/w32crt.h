@@ -1,11 +1,7 @@
-// Console key input: key presses waiting in the console input queue (or the
-// terminal), without the modifier keys.
+// w32crt: the console key input, on every platform (the name is the module's of old).
+// Key presses waiting in the console input queue (or the terminal), without
+// the modifier keys.
 #pragma once
-
-#include <cstdint>
-
-// True for Ctrl, Shift, Alt, Caps Lock, Num Lock and Scroll Lock.
-bool IsModifierKey(uint16_t code);
 
 // True when a key press is waiting; it stays in the queue.
 bool KeyPressed();

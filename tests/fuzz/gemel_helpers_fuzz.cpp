@@ -146,26 +146,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The partner of an entry: Path2 for the entry that is Path1 itself, else
   // Dir2 followed by the entry less its first PathDepth separator-ended pieces.
-  Path1 = parts[1];
-  Path2 = parts[2];
-  Dir2 = parts[3];
-  PathDepth = control >> 5;
-  const std::string partner = PartnerName(name);
-  if (SamePath(name, Path1)) {
-    GFUZZ_CHECK(partner == Path2);
+  TRunPaths paths;
+  paths.Path1 = parts[1];
+  paths.Path2 = parts[2];
+  paths.Dir2 = parts[3];
+  paths.PathDepth = control >> 5;
+  const std::string partner = paths.PartnerName(name);
+  if (SamePath(name, paths.Path1)) {
+    GFUZZ_CHECK(partner == paths.Path2);
     return 0;
   }
-  GFUZZ_CHECK(partner.compare(0, Dir2.size(), Dir2) == 0);
-  const std::string rest = partner.substr(Dir2.size());
+  GFUZZ_CHECK(partner.compare(0, paths.Dir2.size(), paths.Dir2) == 0);
+  const std::string rest = partner.substr(paths.Dir2.size());
   GFUZZ_CHECK(rest.size() <= name.size());
   GFUZZ_CHECK(name.compare(name.size() - rest.size(), rest.size(), rest) == 0);
   const std::string dropped = name.substr(0, name.size() - rest.size());
   const size_t seps = count(dropped, plat::Sys().Form().Sep);
   if (dropped.empty()) {
-    GFUZZ_CHECK(PathDepth == 0 ||
-                count(name, plat::Sys().Form().Sep) < static_cast<size_t>(PathDepth));
+    GFUZZ_CHECK(paths.PathDepth == 0 ||
+                count(name, plat::Sys().Form().Sep) < static_cast<size_t>(paths.PathDepth));
   } else {
-    GFUZZ_CHECK(seps == static_cast<size_t>(PathDepth) && dropped.back() == plat::Sys().Form().Sep);
+    GFUZZ_CHECK(seps == static_cast<size_t>(paths.PathDepth) &&
+                dropped.back() == plat::Sys().Form().Sep);
   }
   return 0;
 }

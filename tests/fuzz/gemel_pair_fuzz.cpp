@@ -1,5 +1,6 @@
 // Fuzzes the pair comparison: two files written to the scratch folder, whose
-// verdict must be that of memcmp (equal sizes and equal bytes).
+// verdict must be that of memcmp: sizes that differ, bytes that differ, or
+// neither (identical).
 //
 // The first byte chooses the form. Small form: the next two bytes give the
 // length of file 1, the rest is file 1 followed by file 2. Large form: both
@@ -120,25 +121,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeFile("pair1.bin", a.data(), a.size());
   writeFile("pair2.bin", b.data(), b.size());
 
-  float rate = -1;
-  int64_t pairSize = -7;
+  // One verifier for every input, as for every pair of a run: nothing of a
+  // pair may reach the verdict of the next.
+  static TPairVerifier verifier;
   FILE* console = fopen("pair.out", "w+b");
   if (console == nullptr) abort();
   FILE* sink = stdout;
   stdout = console;
-  const bool same = ComparePair("pair1.bin", "pair2.bin", rate, pairSize);
+  const TPairResult result = verifier.ComparePair("pair1.bin", "pair2.bin");
   fflush(console);
   stdout = sink;
   const std::string shown = fuzzcommon::readBack(console);
   fclose(console);
-  const bool expected = a == b;
-  GFUZZ_CHECK(same == expected);
+  const TVerdict expected = a.size() != b.size() ? TVerdict::SizesDiffer
+                            : a != b             ? TVerdict::DataDiffer
+                                                 : TVerdict::Identical;
+  GFUZZ_CHECK(result.Verdict == expected);
+  GFUZZ_CHECK(result.Identical() == (a == b));
   GFUZZ_CHECK(shown.compare(0, 10, "Comparing ") == 0);
   checkMismatch(shown, a, b);
-  GFUZZ_CHECK(rate >= 0);
-  if (a.size() == b.size())
-    GFUZZ_CHECK(pairSize == static_cast<int64_t>(a.size()));
-  else
-    GFUZZ_CHECK(pairSize == -7);  // not written when the sizes differ
+  GFUZZ_CHECK(result.Rate >= 0);
+  // The size is known once both files are known to have the same.
+  GFUZZ_CHECK(result.Size == (a.size() == b.size() ? static_cast<int64_t>(a.size()) : 0));
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "numfmt.h"
+#include "platform.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(GroupingOfList, ReadsTheWindowsListForm) {
       {"4;0", "3,0000,0000,0000"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GroupDigits("3000000000000", GroupingOfList(c.list), ","), c.expected)
+    EXPECT_EQ(GroupDigits("3000000000000", plat::GroupingOfList(c.list), ","), c.expected)
         << "list " << c.list;
   }
 }

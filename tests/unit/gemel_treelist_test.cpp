@@ -13,7 +13,6 @@
 #include "gemel_memfs.h"
 #include "platform.h"
 #include "treelist.h"
-#include "w32crt.h"
 
 namespace {
 
@@ -31,14 +30,6 @@ std::string P(std::string s) {
 TNames P(TNames names) {
   for (std::string& n : names) n = P(n);
   return names;
-}
-
-void SetRun(const std::string& path1, const std::string& path2) {
-  Path1 = path1;
-  Path2 = path2;
-  Dir2 = DirPart(Path2);
-  PathDepth = 0;
-  for (char c : Path1) PathDepth += plat::Sys().Form().IsSep(c);
 }
 
 // The directories the walk announced, with the count of files found before.
@@ -179,8 +170,8 @@ void CheckPartners(TKind kind, const std::vector<TPartnerRow>& rows) {
   TMemPlatform fs(kind);
   TUsePlatform use(fs);
   for (const TPartnerRow& row : rows) {
-    SetRun(row.path1, row.path2);
-    EXPECT_EQ(PartnerName(row.entry), row.partner) << row.entry;
+    const TRunPaths paths = TRunPaths::Of(row.path1, row.path2);
+    EXPECT_EQ(paths.PartnerName(row.entry), row.partner) << row.entry;
   }
 }
 
@@ -221,14 +212,14 @@ TEST(PartnerName, TheFileOfASingleFileRunPairsWithTheSecondPathAsGiven) {
   fs.Cwd = "c:\\Data";
   fs.AddFile("c:\\Data\\File.TXT");
   // The listing gives the name in its own letter case.
-  SetRun("c:\\data\\file.txt", "e:\\other name.bin");
+  const TRunPaths paths = TRunPaths::Of("c:\\data\\file.txt", "e:\\other name.bin");
   TNames list;
-  ListTree(Path1, list, nullptr);
+  ListTree(paths.Path1, list, nullptr);
   ASSERT_EQ(list, TNames{"c:\\data\\File.TXT"});
-  EXPECT_EQ(PartnerName(list[0]), "e:\\other name.bin");
+  EXPECT_EQ(paths.PartnerName(list[0]), "e:\\other name.bin");
   // A relative first path is the same file.
-  SetRun("File.txt", "e:\\other name.bin");
-  EXPECT_EQ(PartnerName("c:\\DATA\\file.txt"), "e:\\other name.bin");
+  const TRunPaths relative = TRunPaths::Of("File.txt", "e:\\other name.bin");
+  EXPECT_EQ(relative.PartnerName("c:\\DATA\\file.txt"), "e:\\other name.bin");
 }
 
 TEST(PartnerName, OnDiskTheFileOfASingleFileRunPairsWithTheSecondPath) {
@@ -236,9 +227,9 @@ TEST(PartnerName, OnDiskTheFileOfASingleFileRunPairsWithTheSecondPath) {
   FILE* f = std::fopen(name, "wb");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  SetRun(name, P("elsewhere\\other name.bin"));
-  EXPECT_TRUE(SamePath(name, Path1));
-  EXPECT_EQ(PartnerName(name), P("elsewhere\\other name.bin"));
+  const TRunPaths paths = TRunPaths::Of(name, P("elsewhere\\other name.bin"));
+  EXPECT_TRUE(SamePath(name, paths.Path1));
+  EXPECT_EQ(paths.PartnerName(name), P("elsewhere\\other name.bin"));
   std::remove(name);
 }
 
@@ -328,8 +319,8 @@ TEST(Padded, StatusLinesAreSeventyNineCharactersOrLonger) {
 }
 
 TEST(IsModifierKey, OnlyTheSixModifiers) {
-  for (uint16_t code : {16, 17, 18, 20, 144, 145}) EXPECT_TRUE(IsModifierKey(code)) << code;
-  for (uint16_t code : {0, 15, 19, 21, 65, 112, 143, 146}) EXPECT_FALSE(IsModifierKey(code));
+  for (uint16_t code : {16, 17, 18, 20, 144, 145}) EXPECT_TRUE(plat::IsModifierKey(code)) << code;
+  for (uint16_t code : {0, 15, 19, 21, 65, 112, 143, 146}) EXPECT_FALSE(plat::IsModifierKey(code));
 }
 
 }  // namespace
