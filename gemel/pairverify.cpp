@@ -87,6 +87,13 @@ TPairResult TPairVerifier::Compare(const std::string& first, const std::string& 
   }
   const int64_t size1 = File1.Size();
   const int64_t size2 = File2.Size();
+  // A file whose size the system cannot tell is one that cannot be read:
+  // two such files are never taken for the same.
+  if (size1 < 0 || size2 < 0) {
+    Out("Error reading " + Quoted(size1 < 0 ? first : second) + "\n");
+    result.Verdict = TVerdict::ReadFailed;
+    return result;
+  }
   if (size1 != size2) {
     std::string text1 = SizeText(size1), text2 = SizeText(size2);
     // Sizes that round to the same text are told apart in bytes.

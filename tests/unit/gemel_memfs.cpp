@@ -190,6 +190,10 @@ void TMemPlatform::SetUnopenable(const std::string& path) {
   Nodes[Make(path, false)].Unopenable = true;
 }
 
+void TMemPlatform::SetSizeless(const std::string& path) {
+  Nodes[Make(path, false)].Sizeless = true;
+}
+
 void TMemPlatform::Rename(const std::string& from, const std::string& to) {
   auto parentOf = [this](const std::string& path, std::string& name) {
     const std::string full = FullPath(path);
@@ -360,6 +364,10 @@ bool TMemPlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_
 bool TMemPlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
   if (handle < 1 || handle > static_cast<int32_t>(Open.size()) || Open[handle - 1].Node < 0) {
     error = 6;
+    return false;
+  }
+  if (Nodes[Open[handle - 1].Node].Sizeless) {
+    error = 5;
     return false;
   }
   size = static_cast<int64_t>(Nodes[Open[handle - 1].Node].Data.size());

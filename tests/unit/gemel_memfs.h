@@ -28,6 +28,8 @@ class TMemPlatform : public plat::TPlatform {
   void AddLink(const std::string& path, const std::string& target);
   void SetUnreadable(const std::string& path);
   void SetUnopenable(const std::string& path);
+  // A file that opens but whose size the system cannot tell.
+  void SetSizeless(const std::string& path);
   // Renames an entry; to must not exist yet, its parent must.
   void Rename(const std::string& from, const std::string& to);
   // A drive letter mapped to a network share such as \\srv\share.
@@ -80,6 +82,7 @@ class TMemPlatform : public plat::TPlatform {
     std::string Data;
     bool Unreadable = false;
     bool Unopenable = false;
+    bool Sizeless = false;
     // Entries of a directory: the name as written, and the node it leads to.
     std::vector<std::pair<std::string, int>> Entries;
   };

@@ -31,6 +31,12 @@ TEST(TPairVerifier, EachEndOfAPairGivesItsVerdictAndSize) {
   fs.AddFile("/a/alone", "x");
   fs.AddFile("/a/empty");
   fs.AddFile("/b/empty");
+  // Files whose sizes cannot be told are never taken for the same.
+  for (const char* name : {"/a/nosize", "/b/nosize", "/b/nosize2"}) {
+    fs.AddFile(name, "x");
+    fs.SetSizeless(name);
+  }
+  fs.AddFile("/a/nosize2", "x");
   const struct {
     const char* name;
     TVerdict verdict;
@@ -46,6 +52,8 @@ TEST(TPairVerifier, EachEndOfAPairGivesItsVerdictAndSize) {
       {"locked", TVerdict::FirstUnopened, 0},
       {"alone", TVerdict::SecondUnopened, 0},
       {"empty", TVerdict::Identical, 0},
+      {"nosize", TVerdict::ReadFailed, 0},
+      {"nosize2", TVerdict::ReadFailed, 0},
   };
   TPairVerifier verifier;
   for (const auto& row : rows) {
