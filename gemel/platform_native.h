@@ -3,6 +3,10 @@
 // platform.h describes them. Included by those two files only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "platform.h"
 
 namespace plat {
@@ -40,6 +44,32 @@ class TNativePlatform final : public TPlatform {
   std::string OemToAnsiText(const std::string& text) override;
   const NumberMarks& LocaleMarks() override;
   std::string LongTimeNow() override;
+
+  // What the POSIX layer keeps from call to call of the compare's thread:
+  // the sizes of the files it opened, as their opening found them (a pair
+  // asks for both sizes right after the open, and each answer would cost a
+  // system call of its own), and the directories of the last files opened,
+  // kept open for the opens relative to them. Only the files of
+  // OpenExisting have size slots: the state has no lock, and the read-ahead,
+  // whose threads open their files themselves, never uses it. Windows opens
+  // each file by its path and keeps nothing here.
+  struct TOpenState {
+    struct TSize {
+      bool Used;
+      int32_t Handle;
+      int64_t Size;
+    };
+    struct TDir {
+      std::string Name;  // with its final separator
+      int Fd = -1;
+    };
+    TSize Sizes[4] = {};  // room for a pair's two files, with slots to spare
+    TDir Dirs[2];
+    size_t LastDir = 0;
+  };
+
+ private:
+  TOpenState Open;
 };
 
 }  // namespace plat

@@ -425,22 +425,10 @@ std::string TNativePlatform::ShortForm(const std::string& path) {
 
 namespace {
 
-// The sizes of the files open now, as their opening found them: a pair asks
-// for both sizes right after the open, and each answer would cost a system
-// call of its own. A file without a slot asks the system again. Only the
-// files of OpenExisting have slots, and only the compare's thread opens
-// those: the table has no lock, and the read-ahead, whose threads open their
-// files themselves, never comes here.
-struct TOpenSize {
-  bool Used;
-  int32_t Handle;
-  int64_t Size;
-};
-// Room for a pair's two files, with slots to spare.
-TOpenSize openSizes[4] = {};
+using TOpenState = TNativePlatform::TOpenState;
 
-void RememberSize(int32_t handle, int64_t size) {
-  for (TOpenSize& s : openSizes) {
+void RememberSize(TOpenState& state, int32_t handle, int64_t size) {
+  for (TOpenState::TSize& s : state.Sizes) {
     if (!s.Used) {
       s = {true, handle, size};
       return;
@@ -448,47 +436,39 @@ void RememberSize(int32_t handle, int64_t size) {
   }
 }
 
-void ForgetSize(int32_t handle) {
-  for (TOpenSize& s : openSizes) {
+void ForgetSize(TOpenState& state, int32_t handle) {
+  for (TOpenState::TSize& s : state.Sizes) {
     if (s.Used && s.Handle == handle) s.Used = false;
   }
 }
 
-// The directories of the last files opened, kept open: a run opens the
-// files of a directory of each tree by turns, and an open relative to its
-// directory spares the system the walk along every component of the path,
-// which costs as much as the rest of the open for a short file. Used by the
-// compare's thread only.
-struct TOpenDir {
-  std::string Name;  // with its final separator
-  int Fd = -1;
-};
-TOpenDir openDirs[2];
-size_t lastOpenDir = 0;
-
-// Opens name with flags, relative to its directory where that can be opened.
+// Opens name with flags, relative to its directory where that can be opened,
+// which the state keeps open with the directory of the file before: a run
+// opens the files of a directory of each tree by turns, and an open relative
+// to its directory spares the system the walk along every component of the
+// path, which costs as much as the rest of the open for a short file.
 // Otherwise, and again after a failure (the directory may have been replaced
 // since it was opened), along the whole path, so that the result and any
 // failure are the path's own.
-int OpenInDirectory(const std::string& name, int flags) {
+int OpenInDirectory(TOpenState& state, const std::string& name, int flags) {
   const size_t cut = name.rfind('/') + 1;  // 0 when there is no separator
   if (cut == 0 || cut == name.size()) return TPathBase(name).Open(flags);
   const std::string_view dir(name.data(), cut);
   size_t k = 0;
-  while (k < 2 && !(openDirs[k].Fd >= 0 && openDirs[k].Name == dir)) ++k;
+  while (k < 2 && !(state.Dirs[k].Fd >= 0 && state.Dirs[k].Name == dir)) ++k;
   if (k == 2) {
     const int dirFd = TPathBase(std::string(dir)).Open(O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return TPathBase(name).Open(flags);
-    k = 1 - lastOpenDir;
-    if (openDirs[k].Fd >= 0) close(openDirs[k].Fd);
-    openDirs[k].Name.assign(dir);
-    openDirs[k].Fd = dirFd;
+    k = 1 - state.LastDir;
+    if (state.Dirs[k].Fd >= 0) close(state.Dirs[k].Fd);
+    state.Dirs[k].Name.assign(dir);
+    state.Dirs[k].Fd = dirFd;
   }
-  lastOpenDir = k;
-  const int fd = openat(openDirs[k].Fd, name.c_str() + cut, flags);
+  state.LastDir = k;
+  const int fd = openat(state.Dirs[k].Fd, name.c_str() + cut, flags);
   if (fd >= 0) return fd;
-  close(openDirs[k].Fd);
-  openDirs[k].Fd = -1;
+  close(state.Dirs[k].Fd);
+  state.Dirs[k].Fd = -1;
   return TPathBase(name).Open(flags);
 }
 
@@ -499,7 +479,7 @@ bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_
   static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
   // Non-blocking, so that a FIFO never holds the open; only regular files
   // are taken. Their reads do not heed the flag, so it stays set.
-  int fd = OpenInDirectory(name, access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = OpenInDirectory(Open, name, access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = WinError(errno);
     return false;
@@ -511,8 +491,8 @@ bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_
     return false;
   }
   handle = fd;
-  ForgetSize(fd);
-  RememberSize(fd, st.st_size);
+  ForgetSize(Open, fd);
+  RememberSize(Open, fd, st.st_size);
   return true;
 }
 
@@ -543,7 +523,7 @@ bool TNativePlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int
 }
 
 bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
-  for (const TOpenSize& s : openSizes) {
+  for (const TOpenState::TSize& s : Open.Sizes) {
     if (s.Used && s.Handle == handle) {
       size = s.Size;
       return true;
@@ -559,7 +539,7 @@ bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
 }
 
 void TNativePlatform::CloseFile(int32_t handle) {
-  ForgetSize(handle);
+  ForgetSize(Open, handle);
   close(handle);
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,10 +213,12 @@ SysFindResult readListing(const std::string& dir, const char* pattern, const cha
 // directory, unchanged since: the path may lead elsewhere by then (another
 // directory put in its place, another working directory), and an entry
 // made or removed changes the directory's times.
-std::string keptDir;
-bool keptNamesOnly = false;
-struct stat keptStat;
-std::shared_ptr<const Listing> keptListing;
+struct KeptListing {
+  std::string dir;         // the directory it was read from
+  bool namesOnly = false;  // read without each entry's status
+  struct stat state = {};  // the directory's identity and times then
+  std::shared_ptr<const Listing> listing;
+};
 
 bool sameState(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
@@ -223,22 +226,22 @@ bool sameState(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-SysFindResult findMany(const std::string& dir, const char* pattern, const char* last,
-                       bool namesOnly, PosixFind* find) {
-  std::shared_ptr<const Listing> listing = std::move(keptListing);
-  keptListing = nullptr;
+SysFindResult findMany(KeptListing& kept, const std::string& dir, const char* pattern,
+                       const char* last, bool namesOnly, PosixFind* find) {
+  std::shared_ptr<const Listing> listing = std::move(kept.listing);
+  kept.listing = nullptr;
   struct stat now;
-  if (listing == nullptr || dir != keptDir || (!namesOnly && keptNamesOnly) ||
-      statPath(dir.c_str(), &now) != 0 || !sameState(now, keptStat)) {
+  if (listing == nullptr || dir != kept.dir || (!namesOnly && kept.namesOnly) ||
+      statPath(dir.c_str(), &now) != 0 || !sameState(now, kept.state)) {
     std::shared_ptr<Listing> read;
     SysFindResult found = readListing(dir, pattern, last, namesOnly, &now, &read);
     if (found != FIND_READ) return found;
     listing = read;
     if (strcmp(last, "*") == 0) {
-      keptDir = dir;
-      keptNamesOnly = namesOnly;
-      keptStat = now;
-      keptListing = listing;
+      kept.dir = dir;
+      kept.namesOnly = namesOnly;
+      kept.state = now;
+      kept.listing = listing;
     }
   }
   for (size_t i = 0; i < listing->size(); ++i)
@@ -316,8 +319,6 @@ class DirSlots {
   int next_ = 0;
 };
 
-DirSlots openDirSlots;
-
 // Only a regular file is opened: a FIFO, socket or device named by a path
 // (a counterpart in the second tree, say) would block or never end, and a
 // directory cannot be read. The open does not wait for a FIFO's writer. The
@@ -327,8 +328,8 @@ DirSlots openDirSlots;
 // one (the search lists nothing else but directories), which spares the
 // status call. Should the entry have been replaced since, nothing waits
 // either: a FIFO then reads as empty or fails to read, as a directory does.
-int openRegular(const char* path, bool listed) {
-  int fd = openDirSlots.openFile(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+int openRegular(DirSlots& slots, const char* path, bool listed) {
+  int fd = slots.openFile(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 || listed) return fd;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -338,10 +339,10 @@ int openRegular(const char* path, bool listed) {
   return fd;
 }
 
-SysFindResult findFirstEntry(const char* pattern, DirEntry* entry, bool namesOnly,
-                             SysFind* handle) {
+SysFindResult findFirstEntry(KeptListing& kept, DirSlots& slots, const char* pattern,
+                             DirEntry* entry, bool namesOnly, SysFind* handle) {
   *handle = nullptr;
-  openDirSlots.forget();
+  slots.forget();
   const char* slash = strrchr(pattern, '/');
   const char* last = slash != nullptr ? slash + 1 : pattern;
   if (*last == '\0') return FIND_MISSING;  // no last component: nothing to find
@@ -355,7 +356,7 @@ SysFindResult findFirstEntry(const char* pattern, DirEntry* entry, bool namesOnl
       std::string dir = slash == nullptr   ? std::string(".")
                         : slash == pattern ? std::string("/")
                                            : std::string(pattern, slash);
-      found = findMany(dir, pattern, last, namesOnly, find);
+      found = findMany(kept, dir, pattern, last, namesOnly, find);
     }
     if (found != FIND_READ) {
       delete find;
@@ -379,7 +380,7 @@ class PosixSysDep final : public SysDep {
 
   SysFile openRead(const char* path, bool listed, bool* whole) override {
     *whole = true;  // nothing but a regular file is opened
-    return openRegular(path, listed);
+    return openRegular(state().dirSlots, path, listed);
   }
 
   // A descriptor of its own, so that the pair's reader can close what it
@@ -451,7 +452,8 @@ class PosixSysDep final : public SysDep {
 
   SysFindResult findFirst(const char* pattern, DirEntry* entry, bool namesOnly,
                           SysFind* handle) override {
-    return findFirstEntry(pattern, entry, namesOnly, handle);
+    State& layer = state();
+    return findFirstEntry(layer.kept, layer.dirSlots, pattern, entry, namesOnly, handle);
   }
 
   bool findNext(SysFind handle, DirEntry* entry) override {
@@ -494,6 +496,21 @@ class PosixSysDep final : public SysDep {
     buf[0] = '\0';
     if (localtime_r(&t, &tmv) != nullptr) strftime(buf, size, format, &tmv);
   }
+
+ private:
+  // What the layer keeps from call to call: the listing of the last search
+  // for every entry, and the two directories that files were last opened
+  // from. Made at the first call, so that the layer itself is constant-
+  // initialised.
+  struct State {
+    KeptListing kept;
+    DirSlots dirSlots;
+  };
+  State& state() {
+    if (!state_) state_.emplace();
+    return *state_;
+  }
+  std::optional<State> state_;
 };
 
 constinit PosixSysDep posixSysDep;
