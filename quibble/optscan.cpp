@@ -247,8 +247,8 @@ void applyLong(const OptionRow& row, const char* value, const char* shown, const
                 static_cast<int>(strlen(hvr_progname())) + 13, ' ', shown, source);
 }
 
-// A long option: "--name" or "--name=value", with next as the value where
-// one is required and not given with "=".
+// A long option: two dashes and its name, and "=" and a value or none, with
+// next as the value where one is required and not given with "=".
 TokenUse scanLongOption(const char* text, const char* source, const char* next) {
   const char* name = text + 2;
   const char* equals = strchr(name, '=');

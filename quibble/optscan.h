@@ -20,8 +20,8 @@ inline bool endsRun(TokenUse use) { return use == TokenUse::USAGE || use == Toke
 enum class OptionSource { COMMAND_LINE, ENVIRONMENT };
 
 // Applies the options of one token, left to right, up to a /? that ends the
-// run. A token of "--" and a letter is one long option, "--name" or
-// "--name=value"; a long option whose value is required and not given with
+// run. A token of "--" and a letter is one long option: two dashes, its name
+// and, after "=", its value; a long option whose value is required and not given with
 // "=" takes next as its value, the argument after the token (null when there
 // is none, and always for the environment). An error in the token ends the
 // process.
