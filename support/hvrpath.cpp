@@ -29,10 +29,27 @@ void SysDep::now(int64_t* seconds, int32_t* nanos) {
   *nanos = 0;
 }
 
+bool SysDep::localTime(int64_t seconds, struct tm* local, long* offsetMinutes) {
+  time_t t = static_cast<time_t>(seconds);
+  struct tm* utc = gmtime(&t);
+  if (utc == nullptr) return false;
+  *local = *utc;
+  *offsetMinutes = 0;
+  return true;
+}
+
 void SysDep::formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size) {
+  struct tm local;
+  long offset = 0;
+  if (size == 0) return;
+  buf[0] = '\0';
+  if (!localTime(seconds, &local, &offset)) return;
   char day[32];
-  formatTime(seconds, "%Y-%m-%d %H:%M:%S", day, sizeof day);
-  snprintf(buf, size, "%s.%09ld +0000", day, static_cast<long>(nanos));
+  strftime(day, sizeof day, "%Y-%m-%d %H:%M:%S", &local);
+  char sign = offset < 0 ? '-' : '+';
+  if (offset < 0) offset = -offset;
+  snprintf(buf, size, "%s.%09ld %c%02ld%02ld", day, static_cast<long>(nanos), sign, offset / 60,
+           offset % 60);
 }
 
 void SysDep::rawStdout() {}

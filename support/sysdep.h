@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 #include "pathrules.h"
 
@@ -167,9 +168,15 @@ class SysDep {
   // The time now, in seconds since 1970 and nanoseconds.
   virtual void now(int64_t* seconds, int32_t* nanos);
 
+  // A time as local calendar time and the offset of the zone from universal
+  // time then, in minutes (summer time included); false when it cannot be
+  // converted. The doubles keep the default: universal time.
+  virtual bool localTime(int64_t seconds, struct tm* local, long* offsetMinutes);
+
   // Writes a time as local time, "YYYY-MM-DD HH:MM:SS.NNNNNNNNN +ZZZZ" (the
-  // offset from universal time in hours and minutes).
-  virtual void formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size);
+  // offset from universal time in hours and minutes); empty when it cannot
+  // be converted.
+  void formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size);
 
   // Makes standard output carry bytes as written, line ends untranslated
   // (Windows writes a line feed to a text stream as CR LF); nothing on POSIX.

@@ -423,19 +423,11 @@ class PosixSysDep final : public SysDep {
     *nanos = static_cast<int32_t>(ts.tv_nsec);
   }
 
-  void formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size) override {
+  bool localTime(int64_t seconds, struct tm* local, long* offsetMinutes) override {
     time_t t = static_cast<time_t>(seconds);
-    struct tm tmv;
-    if (size == 0) return;
-    buf[0] = '\0';
-    if (localtime_r(&t, &tmv) == nullptr) return;
-    char day[32];
-    strftime(day, sizeof day, "%Y-%m-%d %H:%M:%S", &tmv);
-    long offset = tmv.tm_gmtoff / 60;
-    char sign = offset < 0 ? '-' : '+';
-    if (offset < 0) offset = -offset;
-    snprintf(buf, size, "%s.%09ld %c%02ld%02ld", day, static_cast<long>(nanos), sign, offset / 60,
-             offset % 60);
+    if (localtime_r(&t, local) == nullptr) return false;
+    *offsetMinutes = local->tm_gmtoff / 60;
+    return true;
   }
 
   bool colorTerminal(FILE* stream) override {
@@ -444,10 +436,8 @@ class PosixSysDep final : public SysDep {
   }
 
   bool mtime(const char* path, int64_t* seconds) override {
-    struct stat st;
-    if (statPath(path, &st) != 0) return false;
-    *seconds = static_cast<int64_t>(st.st_mtime);
-    return true;
+    int32_t nanos;
+    return mtimeNs(path, seconds, &nanos);
   }
 
   SysFindResult findFirst(const char* pattern, DirEntry* entry, bool namesOnly,

@@ -203,6 +203,8 @@ class Win32SysDep final : public SysDep {
     return n < 0 ? -1 : n;
   }
 
+  // Read from the file system's own time: the runtime's _stat64 leaves the
+  // time unset for a file from before 1970 or after 2106.
   bool mtimeNs(const char* path, int64_t* seconds, int32_t* nanos) override {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
@@ -218,22 +220,15 @@ class Win32SysDep final : public SysDep {
     *nanos = hundredsOfNanos(ft) * 100;
   }
 
-  void formatStamp(int64_t seconds, int32_t nanos, char* buf, size_t size) override {
+  bool localTime(int64_t seconds, struct tm* local, long* offsetMinutes) override {
     __time64_t t = static_cast<__time64_t>(seconds);
-    if (size == 0) return;
-    buf[0] = '\0';
     struct tm* tmv = _localtime64(&t);
-    if (tmv == nullptr) return;
-    struct tm local = *tmv;
-    char day[32];
-    strftime(day, sizeof day, "%Y-%m-%d %H:%M:%S", &local);
+    if (tmv == nullptr) return false;
+    *local = *tmv;
     // The local time read as universal time, less the time itself, is the
     // offset of the zone (summer time included).
-    long offset = static_cast<long>((_mkgmtime64(&local) - t) / 60);
-    char sign = offset < 0 ? '-' : '+';
-    if (offset < 0) offset = -offset;
-    snprintf(buf, size, "%s.%09ld %c%02ld%02ld", day, static_cast<long>(nanos), sign, offset / 60,
-             offset % 60);
+    *offsetMinutes = static_cast<long>((_mkgmtime64(local) - t) / 60);
+    return true;
   }
 
   void rawStdout() override {
@@ -249,13 +244,9 @@ class Win32SysDep final : public SysDep {
     return SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   }
 
-  // Read from the file system's own time: the runtime's _stat64 leaves the
-  // time unset for a file from before 1970 or after 2106.
   bool mtime(const char* path, int64_t* seconds) override {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
-    *seconds = unixSeconds(data.ftLastWriteTime);
-    return true;
+    int32_t nanos;
+    return mtimeNs(path, seconds, &nanos);
   }
 
   // The search gives every field with the names: namesOnly saves nothing.
