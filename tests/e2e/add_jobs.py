@@ -57,28 +57,31 @@ def is_long(arg):
     return arg.startswith("--") and len(arg) > 2 and arg[2].isalpha()
 
 
-def scan(program, args, platform):
-    """Splits args into (long option names, short option tokens, paths)."""
-    longs, shorts, paths = [], [], []
+def scan(program, args, platform, options_only=False):
+    """Splits args into (options, paths): the options in their order, each
+    (long option name or None, short option token or None); options_only:
+    every argument is an option (the tokens of HVR_QUIBBLE, where "-" alone
+    is an empty option token)."""
+    options, paths = [], []
     starts = "-/" if platform == "win" and program == "quibble" else "-"
     i = 0
     while i < len(args):
         arg = args[i]
         i += 1
-        if arg == "--":
+        if arg == "--" and not options_only:
             paths += args[i:]
             break
         if is_long(arg):
             name = long_name(program, arg)
-            longs.append(name)
+            options.append((name or "?", None))
             if name and "=" not in arg and LONG[program][name] == "required":
                 i += 1  # its value
-        elif program == "quibble" and arg[:1] in starts and not (arg == "-" and
-                                                                  platform == "posix"):
-            shorts.append(arg)
+        elif options_only or (program == "quibble" and arg[:1] in starts
+                              and not (arg == "-" and platform == "posix")):
+            options.append((None, arg))
         else:
             paths.append(arg)
-    return longs, shorts, paths
+    return options, paths
 
 
 def subdirs_after(token, subdirs):
@@ -126,19 +129,19 @@ def is_directory(path, files):
 
 def runs_walk(program, args, env, files, platform):
     """True when the command line runs a walk (see the top of the file)."""
-    tokens = []
-    if program == "quibble":
-        tokens = env.get("HVR_QUIBBLE", "").split()
     opt = "/" if platform == "win" else "-"
-    tokens = [t.replace("{O}", opt) for t in tokens + list(args)]
-    longs, shorts, paths = scan(program, tokens, platform)
-    if "help" in longs or "version" in longs or None in longs:
+    options, paths = scan(program, [a.replace("{O}", opt) for a in args], platform)
+    if program == "quibble":
+        tokens = [t.replace("{O}", opt) for t in env.get("HVR_QUIBBLE", "").split()]
+        options = scan(program, tokens, platform, options_only=True)[0] + options
+    names = [name for name, _ in options]
+    if "help" in names or "version" in names or "?" in names:  # "?": unknown or ambiguous
         return False
     if program == "gemel":
         return len(paths) == 2 and (bool(WILD.search(paths[0]))
                                     or is_directory(paths[0], files))
     subdirs = False
-    for name, token in [(n, None) for n in longs] + [(None, t) for t in shorts]:
+    for name, token in options:
         if name == "recursive":
             subdirs = not subdirs
         elif name == "reset":
@@ -193,6 +196,9 @@ def self_check():
         ("quibble", ["--rec", "one", "dir2"], {}, "posix", True),
         ("quibble", ["-S", "one", "dir2"], {"HVR_QUIBBLE": "-S"}, "posix", False),
         ("quibble", ["one", "dir2"], {"HVR_QUIBBLE": "-S -L50"}, "posix", True),
+        ("quibble", ["one", "two"], {"HVR_QUIBBLE": "-"}, "posix", False),
+        ("quibble", ["-Z", "one", "dir2"], {"HVR_QUIBBLE": "-S"}, "posix", False),
+        ("quibble", ["--nosuch", "dir1", "dir2"], {}, "posix", False),
         ("quibble", ["--width", "-S", "one", "two"], {}, "posix", False),
         ("quibble", ["--", "-S", "one", "dir2"], {}, "posix", True),
         ("quibble", ["-?", "dir1", "dir2"], {}, "posix", False),
