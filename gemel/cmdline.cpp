@@ -4,12 +4,14 @@
 #include <cctype>
 #include <cstring>
 
+#include "jobcount.h"
+
 namespace {
 
 // What a long option does: answers (--help, --version), takes a value, or
 // is a switch; Unbuilt for a name taken for an option still to be built,
 // which until then is an unknown option.
-enum class TKind { Help, Version, Exclude, ExcludeFrom, KeepGoing, Extra, Unbuilt };
+enum class TKind { Help, Version, Exclude, ExcludeFrom, KeepGoing, Extra, Jobs, Unbuilt };
 
 // A long option: its name without "--", the name of its value (null for
 // none), and its --help line's meaning.
@@ -25,9 +27,9 @@ const TLongOption kLongOptions[] = {
     {"exclude-from", TKind::ExcludeFrom, "FILE", "The same for each pattern of FILE, one a line."},
     {"keep-going", TKind::KeepGoing, nullptr, "Compare every pair; fail at the end if any failed."},
     {"extra", TKind::Extra, nullptr, "Also report what only the copy holds, as failures."},
+    {"jobs", TKind::Jobs, "N", "Compare up to N pairs at once (1 to 1024, or auto)."},
     {"help", TKind::Help, nullptr, "Display this text and end."},
     {"version", TKind::Version, nullptr, "Display the version and the licence, and end."},
-    {"jobs", TKind::Unbuilt, nullptr, nullptr},
 };
 
 const char* const kLongIntroduction =
@@ -85,6 +87,24 @@ std::string Shown(const TLongOption& option, bool valueName) {
   return shown;
 }
 
+// The count of --jobs=value: 1 to kJobsMost in decimal digits, or auto;
+// false for anything else.
+bool JobsValue(const std::string& value, int& jobs) {
+  if (value == "auto") {
+    jobs = kJobsAuto;
+    return true;
+  }
+  if (value.empty() || value.size() > 5) return false;
+  int n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > kJobsMost) return false;
+  jobs = n;
+  return true;
+}
+
 }  // namespace
 
 TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
@@ -133,6 +153,10 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
         break;
       case TKind::Extra:
         line.Extra = true;
+        break;
+      case TKind::Jobs:
+        if (!JobsValue(value, line.Jobs))
+          return Failed("invalid value for --jobs: '" + value + "'");
         break;
       case TKind::Unbuilt:
         break;

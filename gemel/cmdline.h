@@ -21,6 +21,11 @@ struct TExclusionSource {
   std::string Text;  // the pattern, or the file's path
 };
 
+// The jobs of a run that gives no --jobs, and the value that stands for
+// --jobs=auto (the count that the paths' devices allow).
+inline constexpr int kJobsAuto = 0;
+inline constexpr int kDefaultJobs = 1;
+
 struct TCommandLine {
   TWant Want = TWant::Run;
   std::vector<std::string> Words;            // the arguments that are no options, in order
@@ -28,6 +33,7 @@ struct TCommandLine {
   std::vector<TExclusionSource> Exclusions;  // --exclude and --exclude-from, in order
   bool KeepGoing = false;                    // --keep-going
   bool Extra = false;                        // --extra
+  int Jobs = kDefaultJobs;                   // --jobs: 1 to kJobsMost, or kJobsAuto
 };
 
 // Scans the arguments (without the program name) left to right: the first
