@@ -330,22 +330,17 @@ bool TNativePlatform::IdentifyDir(const std::string& path, DirIdentity& id) {
 
 namespace {
 
-// The working directory, asked for once: the program never changes it, and
-// every name shown or paired is made full against it.
+// The working directory, asked for once (by whichever thread asks first):
+// the program never changes it, and every name shown or paired is made full
+// against it. Empty when the system cannot tell it.
 const std::string& WorkingDirectory() {
-  static std::string cwd;
-  static bool known = false;
-  if (!known) {
+  static const std::string cwd = [] {
     for (size_t size = 256;; size *= 2) {
       std::vector<char> buf(size);
-      if (getcwd(buf.data(), size)) {
-        cwd = buf.data();
-        known = true;
-        break;
-      }
-      if (errno != ERANGE) break;
+      if (getcwd(buf.data(), size)) return std::string(buf.data());
+      if (errno != ERANGE) return std::string();
     }
-  }
+  }();
   return cwd;
 }
 
@@ -427,6 +422,20 @@ namespace {
 
 using TOpenState = TNativePlatform::TOpenState;
 
+}  // namespace
+
+TOpenState::~TOpenState() {
+  for (TDir& dir : Dirs)
+    if (dir.Fd >= 0) close(dir.Fd);
+}
+
+TOpenState& TNativePlatform::ThreadState() {
+  thread_local TOpenState state;
+  return state;
+}
+
+namespace {
+
 void RememberSize(TOpenState& state, int32_t handle, int64_t size) {
   for (TOpenState::TSize& s : state.Sizes) {
     if (!s.Used) {
@@ -479,7 +488,8 @@ bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_
   static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
   // Non-blocking, so that a FIFO never holds the open; only regular files
   // are taken. Their reads do not heed the flag, so it stays set.
-  int fd = OpenInDirectory(Open, name, access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  TOpenState& state = ThreadState();
+  int fd = OpenInDirectory(state, name, access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = WinError(errno);
     return false;
@@ -491,8 +501,8 @@ bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_
     return false;
   }
   handle = fd;
-  ForgetSize(Open, fd);
-  RememberSize(Open, fd, st.st_size);
+  ForgetSize(state, fd);
+  RememberSize(state, fd, st.st_size);
   return true;
 }
 
@@ -523,7 +533,7 @@ bool TNativePlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int
 }
 
 bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
-  for (const TOpenState::TSize& s : Open.Sizes) {
+  for (const TOpenState::TSize& s : ThreadState().Sizes) {
     if (s.Used && s.Handle == handle) {
       size = s.Size;
       return true;
@@ -539,7 +549,7 @@ bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
 }
 
 void TNativePlatform::CloseFile(int32_t handle) {
-  ForgetSize(Open, handle);
+  ForgetSize(ThreadState(), handle);
   close(handle);
 }
 
