@@ -1,13 +1,18 @@
 #include "gemel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <optional>
 
 #include "bdtimer.h"
 #include "cmdline.h"
 #include "exclude.h"
 #include "fileclas.h"
+#include "jobcount.h"
+#include "jobs.h"
 #include "numfmt.h"
 #include "pairverify.h"
 #include "platform.h"
@@ -20,6 +25,11 @@ namespace {
 
 const unsigned kBeepWarning = 0x30;
 const unsigned kBeepOk = 0;
+
+// The consecutive pairs that one job compares: a run over many small files
+// then pays for a hand-over between jobs once every so many pairs, and a job
+// still ends soon after a failing pair before it.
+const size_t kPairsPerJob = 16;
 
 // The usage screen around its lines on path forms (the platform's path forms), and
 // the key prompt that ends it when it waits for a key.
@@ -196,6 +206,26 @@ class TRun {
   std::optional<int> ComparePairs();
   std::optional<int> FindExtras();
 
+  // What each worker of the run's jobs keeps from pair to pair: its verifier
+  // and the texts of a pair, which allocate no more once they have grown.
+  struct TWorker {
+    TPairVerifier Verifier;
+    std::string Partner;
+    std::string Line;
+  };
+  // What the pairs of one job came to, summed up once the jobs are done.
+  struct TTally {
+    int64_t Bytes = 0;
+    size_t Failures = 0;
+  };
+  // The workers for up to wanted jobs: fewer when the memory for more
+  // cannot be had, and never more than there are jobs.
+  void MakeWorkers(int wanted);
+  // Compares the pairs first to last - 1 (list indexes) on worker w; count:
+  // the number of listed files as the verdict lines show it.
+  void CompareRun(TWorker& w, int worker, size_t first, size_t last, const std::string& count,
+                  TTally& tally);
+
   const TCommandLine& Command;
   TExclusions& Exclusions;
   TRunPaths Paths;
@@ -204,9 +234,8 @@ class TRun {
   bool FilePair = false;
   std::vector<std::string> FileList;
   TBdTimer RunTimer;
-  TPairVerifier Verifier;
-  TReadAhead ReadAhead{FileList,
-                       [this](const std::string& entry) { return Paths.PartnerName(entry); }};
+  std::vector<std::unique_ptr<TWorker>> Workers;
+  std::unique_ptr<TReadAhead> ReadAhead;
   int64_t TotalBytes = 0;
   size_t Failures = 0;
   size_t Checked = 0;  // the pairs and the extras
@@ -243,27 +272,76 @@ bool TRun::SetPaths() {
   return true;
 }
 
-std::optional<int> TRun::ComparePairs() {
+void TRun::MakeWorkers(int wanted) {
+  const size_t jobs = (FileList.size() + kPairsPerJob - 1) / kPairsPerJob;
+  const size_t most = std::max<size_t>(1, std::min(static_cast<size_t>(wanted), jobs));
+  while (Workers.size() < most) {
+    try {
+      Workers.push_back(std::make_unique<TWorker>());
+    } catch (const std::bad_alloc&) {
+      // The serial run needs one; beyond it, fewer jobs run.
+      if (Workers.empty()) throw;
+      break;
+    }
+  }
+}
+
+void TRun::CompareRun(TWorker& w, int worker, size_t first, size_t last, const std::string& count,
+                      TTally& tally) {
   const size_t n = FileList.size();
-  // The texts of each pair, kept from pair to pair so that they allocate no
-  // more once they have grown.
-  const std::string count = FormatNumber(static_cast<double>(n), 0, true);
-  std::string partner, line;
-  for (size_t i = 1; i <= n; ++i) {
-    const std::string& entry = FileList[i - 1];
-    ReadAhead.Turn(i - 1);
-    Paths.AssignPartnerName(entry, partner);
-    const TPairResult pair = Verifier.ComparePair(entry, partner, &ReadAhead);
+  for (size_t k = first; k < last; ++k) {
+    // A pair before this job's pairs ended the run: nothing of them would be
+    // written.
+    if (jobCancelled()) return;
+    const std::string& entry = FileList[k];
+    ReadAhead->Turn(worker, k);
+    Paths.AssignPartnerName(entry, w.Partner);
+    const TPairResult pair = w.Verifier.ComparePair(entry, w.Partner, ReadAhead.get(), worker);
+    if (pair.Verdict == TVerdict::Cancelled) return;
     if (pair.Identical()) {
-      TotalBytes += pair.Size;
-      IdenticalLine(i, n, pair.Rate, count, line);
+      tally.Bytes += pair.Size;
+      IdenticalLine(k + 1, n, pair.Rate, count, w.Line);
       continue;
     }
-    if (!Command.KeepGoing) return FailedRun(Exclusions);
+    if (!Command.KeepGoing) {
+      // The first failing pair in list order ends the run: the lines that
+      // end it follow this job's output, and no later pair's are written.
+      stopAfterThisJob();
+      return;
+    }
     PaddedLine("*********** Files are NOT identical! ***********");
     Out("\n\n");
-    ++Failures;
+    ++tally.Failures;
   }
+}
+
+std::optional<int> TRun::ComparePairs() {
+  const size_t n = FileList.size();
+  const std::string count = FormatNumber(static_cast<double>(n), 0, true);
+  ReadAhead = std::make_unique<TReadAhead>(
+      FileList, [this](const std::string& entry) { return Paths.PartnerName(entry); },
+      static_cast<int>(Workers.size()));
+  std::vector<TTally> tallies((n + kPairsPerJob - 1) / kPairsPerJob);
+  bool completed;
+  {
+    JobRunner runner(static_cast<int>(Workers.size()));
+    for (size_t job = 0; job < tallies.size(); ++job) {
+      const size_t first = job * kPairsPerJob;
+      const size_t last = std::min(n, first + kPairsPerJob);
+      TTally& tally = tallies[job];
+      const bool added = runner.add([this, first, last, &count, &tally](int worker) {
+        CompareRun(*Workers[static_cast<size_t>(worker)], worker, first, last, count, tally);
+      });
+      if (!added) break;
+    }
+    completed = runner.finish();
+  }
+  ReadAhead.reset();
+  for (const TTally& tally : tallies) {
+    TotalBytes += tally.Bytes;
+    Failures += tally.Failures;
+  }
+  if (!completed) return FailedRun(Exclusions);
   Checked = n;
   return std::nullopt;
 }
@@ -289,6 +367,8 @@ std::optional<int> TRun::FindExtras() {
 int TRun::Verify() {
   if (!SetPaths()) return kExitFailed;
   ListTree(Paths.Path1, FileList, ShowBrowsing, FilePair ? nullptr : &Exclusions);
+  MakeWorkers(Command.Jobs == kJobsAuto ? autoJobCount({Paths.Path1, Paths.Path2})
+                                        : cappedJobCount(Command.Jobs));
   RunTimer.Start(0);
   if (const std::optional<int> code = ComparePairs()) return *code;
   if (const std::optional<int> code = FindExtras()) return *code;

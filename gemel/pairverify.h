@@ -20,6 +20,7 @@ enum class TVerdict {
   SizesDiffer,
   ReadFailed,  // a read of either file failed
   DataDiffer,
+  Cancelled,  // a pair before it in a run of jobs ended the run: left unfinished
 };
 
 // The result of one pair: the verdict, the size of each file once both are
@@ -44,10 +45,12 @@ class TPairVerifier {
 
   // Compares first with second: writes the "Comparing" line, progress and any
   // error or mismatch report. readAhead: the read-ahead of the pairs after
-  // this one, told the size once it is known. Both files are closed again
-  // when it returns.
+  // this one, told the size once it is known (by worker, the index of the
+  // job's worker that compares the pair). Both files are closed again when
+  // it returns. In a run of jobs it gives up, between two blocks, with the
+  // verdict Cancelled once a pair before it ended the run.
   TPairResult ComparePair(const std::string& first, const std::string& second,
-                          TReadAhead* readAhead = nullptr);
+                          TReadAhead* readAhead = nullptr, int worker = 0);
 
  private:
   // The block buffers start on a page boundary: the system copies file data
@@ -58,7 +61,8 @@ class TPairVerifier {
     unsigned char Second[CompareBlockSize];
   };
 
-  TPairResult Compare(const std::string& first, const std::string& second, TReadAhead* readAhead);
+  TPairResult Compare(const std::string& first, const std::string& second, TReadAhead* readAhead,
+                      int worker);
   void AppendQuoted(const std::string& name);
 
   std::unique_ptr<TBlocks> Blocks;

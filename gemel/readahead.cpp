@@ -5,8 +5,10 @@
 
 #include "platform.h"
 
-TReadAhead::TReadAhead(const std::vector<std::string>& list, TPartnerOf partner)
-    : List(list), Partner(std::move(partner)) {}
+TReadAhead::TReadAhead(const std::vector<std::string>& list, TPartnerOf partner, int workers)
+    : List(list),
+      Partner(std::move(partner)),
+      Turns(static_cast<size_t>(workers < 1 ? 1 : workers)) {}
 
 TReadAhead::~TReadAhead() {
   {
@@ -17,13 +19,15 @@ TReadAhead::~TReadAhead() {
   for (std::thread& worker : Workers) worker.join();
 }
 
-void TReadAhead::Turn(size_t i) {
-  if (LastSize >= kReadAheadMinimum && !FromDisk) {
-    const int64_t elapsed = static_cast<uint32_t>(plat::Sys().TickCount() - LastStart);
-    FromDisk = elapsed >= 2 && LastSize / elapsed < kDiskBytesPerMs;
+void TReadAhead::Turn(int worker, size_t i) {
+  TTurn& turn = Turns[static_cast<size_t>(worker)];
+  if (turn.LastSize >= kReadAheadMinimum && !FromDisk) {
+    const int64_t elapsed = static_cast<uint32_t>(plat::Sys().TickCount() - turn.LastStart);
+    if (elapsed >= 2 && turn.LastSize / elapsed < kDiskBytesPerMs) FromDisk = true;
   }
-  LastSize = 0;
+  turn.LastSize = 0;
   std::lock_guard<std::mutex> hold(Lock);
+  if (i < Current) return;  // a worker behind the furthest turn
   Current = i;
   bool freed = false;
   while (!Asked.empty() && Asked.front().Index <= i) {
@@ -34,10 +38,11 @@ void TReadAhead::Turn(size_t i) {
   if (freed) Wake.notify_all();
 }
 
-void TReadAhead::After(int64_t size) {
-  LastSize = size;
+void TReadAhead::After(int worker, int64_t size) {
+  TTurn& turn = Turns[static_cast<size_t>(worker)];
+  turn.LastSize = size;
   // The start matters only to a pair that may tell the disk's speed.
-  if (size >= kReadAheadMinimum && !FromDisk) LastStart = plat::Sys().TickCount();
+  if (size >= kReadAheadMinimum && !FromDisk) turn.LastStart = plat::Sys().TickCount();
   if (!FromDisk || size < kReadAheadMinimum || !plat::Sys().CanReadAhead()) return;
   std::unique_lock<std::mutex> hold(Lock);
   // The pair of the turn too, when it was not asked for: both of its files

@@ -3,6 +3,7 @@
 // cache, so that the disk does not wait for each read in turn.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -34,20 +35,24 @@ inline constexpr int64_t kDiskBytesPerMs = int64_t{1536} << 10;
 // been read at disk speed, and then only while the pair compared is large
 // enough to keep the disk busy. Files are opened only to ask and closed at
 // once; every pair opens its files in its own turn, so that what is
-// written, and when, stays as without the read-ahead.
+// written, and when, stays as without the read-ahead. In a run of jobs each
+// worker tells the turns of its own pairs; the pairs asked for are those
+// after the furthest pair that a worker has begun.
 class TReadAhead {
  public:
   // The name that pairs with a listed file (TRunPaths::PartnerName in a run).
   using TPartnerOf = std::function<std::string(const std::string& entry)>;
-  TReadAhead(const std::vector<std::string>& list, TPartnerOf partner);
+  // workers: the workers of the run's jobs (1 for a serial run).
+  TReadAhead(const std::vector<std::string>& list, TPartnerOf partner, int workers = 1);
   ~TReadAhead();
   TReadAhead(const TReadAhead&) = delete;
   TReadAhead& operator=(const TReadAhead&) = delete;
 
-  // The turn of list index i begins; i grows by one from call to call.
-  void Turn(size_t i);
-  // The pair of the turn has size bytes in each file.
-  void After(int64_t size);
+  // The turn of list index i begins on a worker; i grows from call to call
+  // of each worker.
+  void Turn(int worker, size_t i);
+  // The pair of the worker's turn has size bytes in each file.
+  void After(int worker, int64_t size);
 
  private:
   struct TAsk {
@@ -59,20 +64,24 @@ class TReadAhead {
     size_t Index;
     int64_t Bytes;
   };
+  // The pair of a worker's turn, which only that worker touches.
+  struct TTurn {
+    int64_t LastSize = 0;    // its size, once known
+    uint32_t LastStart = 0;  // the tick count when it was
+  };
   void Work();
 
   const std::vector<std::string>& List;
   TPartnerOf Partner;
-  bool FromDisk = false;   // a pair was read at disk speed
-  int64_t LastSize = 0;    // the size of the pair of the turn, once known
-  uint32_t LastStart = 0;  // the tick count when it was
-  size_t NextToAsk = 0;    // the list index of the next pair to queue
-  std::mutex Lock;         // guards what follows
+  std::vector<TTurn> Turns;           // by worker
+  std::atomic<bool> FromDisk{false};  // a pair was read at disk speed
+  std::mutex Lock;                    // guards what follows
+  size_t NextToAsk = 0;               // the list index of the next pair to queue
   std::condition_variable Wake;
   std::deque<TAsk> Queue;    // pairs to ask for
   std::deque<TAsked> Asked;  // pairs asked for, after the turn, by index
   int64_t BytesAhead = 0;    // their bytes
-  size_t Current = 0;        // the list index of the turn
+  size_t Current = 0;        // the furthest list index of a turn
   bool Stopping = false;
   std::vector<std::thread> Workers;  // started with the first pair to ask for
 };

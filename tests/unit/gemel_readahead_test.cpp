@@ -101,8 +101,8 @@ TEST_F(ReadAheadTurns, AsksForEveryPairAfterTheFirstOverOddNames) {
   {
     TReadAhead ahead(list, Partner);
     for (size_t i = 0; i < list.size(); ++i) {
-      ahead.Turn(i);
-      ahead.After(kReadAheadMinimum);
+      ahead.Turn(0, i);
+      ahead.After(0, kReadAheadMinimum);
       // From the second turn on, the pairs up to kReadAheadPairs ahead.
       const size_t queued = i == 0 ? 0 : std::min(i + kReadAheadPairs, list.size() - 1);
       ASSERT_TRUE(log.WaitFor(2 * queued)) << "turn " << i;
@@ -127,10 +127,10 @@ TEST_F(ReadAheadTurns, StopsWithPairsLeft) {
   log.Claim = kReadAheadBytes;
   {
     TReadAhead ahead(list, Partner);
-    ahead.Turn(0);
-    ahead.After(kReadAheadMinimum);
-    ahead.Turn(1);
-    ahead.After(kReadAheadMinimum);
+    ahead.Turn(0, 0);
+    ahead.After(0, kReadAheadMinimum);
+    ahead.Turn(0, 1);
+    ahead.After(0, kReadAheadMinimum);
     ASSERT_TRUE(log.WaitFor(1));
   }
   std::lock_guard<std::mutex> hold(log.Lock);
