@@ -189,8 +189,8 @@ void IdenticalLine(size_t i, size_t n, float pairRate, const std::string& count,
 // counts, from the setting up of the paths to the exit code.
 class TRun {
  public:
-  TRun(const TCommandLine& command, TExclusions& exclusions)
-      : Command(command), Exclusions(exclusions) {}
+  TRun(const TCommandLine& command, TExclusions& exclusions, bool capJobs)
+      : Command(command), Exclusions(exclusions), CapJobs(capJobs) {}
 
   // Verifies the copy (the command line holds two paths or more) and returns
   // the exit code.
@@ -228,6 +228,7 @@ class TRun {
 
   const TCommandLine& Command;
   TExclusions& Exclusions;
+  const bool CapJobs;  // at most one job for each processor
   TRunPaths Paths;
   // A run of one named file pair: neither file is ever excluded, and the
   // second path has no tree to look for extras in.
@@ -368,7 +369,8 @@ int TRun::Verify() {
   if (!SetPaths()) return kExitFailed;
   ListTree(Paths.Path1, FileList, ShowBrowsing, FilePair ? nullptr : &Exclusions);
   MakeWorkers(Command.Jobs == kJobsAuto ? autoJobCount({Paths.Path1, Paths.Path2})
-                                        : cappedJobCount(Command.Jobs));
+              : CapJobs                 ? cappedJobCount(Command.Jobs)
+                                        : Command.Jobs);
   RunTimer.Start(0);
   if (const std::optional<int> code = ComparePairs()) return *code;
   if (const std::optional<int> code = FindExtras()) return *code;
@@ -387,7 +389,7 @@ int TRun::Verify() {
   return kExitIdentical;
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args, bool capJobs) {
   const TCommandLine command = ScanCommandLine(args);
   if (command.Want == TWant::Help) return Help();
   if (command.Want == TWant::Version) return Version();
@@ -397,7 +399,7 @@ int Run(const std::vector<std::string>& args) {
   if (!exclusions.Add(command.Exclusions, error)) return OptionError(error);
   Banner();
   if (command.Words.size() < 2) return Usage();
-  TRun run(command, exclusions);
+  TRun run(command, exclusions, capJobs);
   return run.Verify();
 }
 
@@ -414,4 +416,6 @@ int EndOfOutput(int code) {
   return kExitFailed;
 }
 
-int GemelMain(const std::vector<std::string>& args) { return EndOfOutput(Run(args)); }
+int GemelMain(const std::vector<std::string>& args, bool capJobs) {
+  return EndOfOutput(Run(args, capJobs));
+}
