@@ -157,7 +157,7 @@ TEST(GemelJobsOnDisk, WriteWhatTheSerialRunWrites) {
   }
   auto normal = [](const std::string& out) {
     static const std::regex varying(
-        " +\r| [0-9][0-9.,]* KB/sec| within [0-9.]+ seconds|"
+        " +\r|[0-9][0-9.,]* KB/sec| within [0-9.]+ seconds|"
         "Average transfer speed[^\n]*\n| completed at [^\n]*");
     return std::regex_replace(out, varying, "");
   };
