@@ -16,7 +16,6 @@
 #include "numfmt.h"
 #include "pairverify.h"
 #include "platform.h"
-#include "readahead.h"
 #include "relinfo.h"
 #include "treelist.h"
 #include "w32crt.h"
@@ -185,8 +184,8 @@ void IdenticalLine(size_t i, size_t n, float pairRate, const std::string& count,
 }
 
 // One run over the two paths that the command line gives: their pairing,
-// the list of the first tree, the pair verifier, the read-ahead and the
-// counts, from the setting up of the paths to the exit code.
+// the list of the first tree, the workers that compare its pairs in jobs and
+// the counts, from the setting up of the paths to the exit code.
 class TRun {
  public:
   TRun(const TCommandLine& command, TExclusions& exclusions, bool capJobs)
@@ -221,10 +220,9 @@ class TRun {
   // The workers for up to wanted jobs: fewer when the memory for more
   // cannot be had, and never more than there are jobs.
   void MakeWorkers(int wanted);
-  // Compares the pairs first to last - 1 (list indexes) on worker w; count:
+  // Compares the pairs first to last - 1 (list indexes) with worker w; count:
   // the number of listed files as the verdict lines show it.
-  void CompareRun(TWorker& w, int worker, size_t first, size_t last, const std::string& count,
-                  TTally& tally);
+  void CompareRun(TWorker& w, size_t first, size_t last, const std::string& count, TTally& tally);
 
   const TCommandLine& Command;
   TExclusions& Exclusions;
@@ -236,7 +234,6 @@ class TRun {
   std::vector<std::string> FileList;
   TBdTimer RunTimer;
   std::vector<std::unique_ptr<TWorker>> Workers;
-  std::unique_ptr<TReadAhead> ReadAhead;
   int64_t TotalBytes = 0;
   size_t Failures = 0;
   size_t Checked = 0;  // the pairs and the extras
@@ -287,7 +284,7 @@ void TRun::MakeWorkers(int wanted) {
   }
 }
 
-void TRun::CompareRun(TWorker& w, int worker, size_t first, size_t last, const std::string& count,
+void TRun::CompareRun(TWorker& w, size_t first, size_t last, const std::string& count,
                       TTally& tally) {
   const size_t n = FileList.size();
   for (size_t k = first; k < last; ++k) {
@@ -295,9 +292,8 @@ void TRun::CompareRun(TWorker& w, int worker, size_t first, size_t last, const s
     // written.
     if (jobCancelled()) return;
     const std::string& entry = FileList[k];
-    ReadAhead->Turn(worker, k);
     Paths.AssignPartnerName(entry, w.Partner);
-    const TPairResult pair = w.Verifier.ComparePair(entry, w.Partner, ReadAhead.get(), worker);
+    const TPairResult pair = w.Verifier.ComparePair(entry, w.Partner);
     if (pair.Verdict == TVerdict::Cancelled) return;
     if (pair.Identical()) {
       tally.Bytes += pair.Size;
@@ -319,9 +315,6 @@ void TRun::CompareRun(TWorker& w, int worker, size_t first, size_t last, const s
 std::optional<int> TRun::ComparePairs() {
   const size_t n = FileList.size();
   const std::string count = FormatNumber(static_cast<double>(n), 0, true);
-  ReadAhead = std::make_unique<TReadAhead>(
-      FileList, [this](const std::string& entry) { return Paths.PartnerName(entry); },
-      static_cast<int>(Workers.size()));
   std::vector<TTally> tallies((n + kPairsPerJob - 1) / kPairsPerJob);
   bool completed;
   {
@@ -331,13 +324,12 @@ std::optional<int> TRun::ComparePairs() {
       const size_t last = std::min(n, first + kPairsPerJob);
       TTally& tally = tallies[job];
       const bool added = runner.add([this, first, last, &count, &tally](int worker) {
-        CompareRun(*Workers[static_cast<size_t>(worker)], worker, first, last, count, tally);
+        CompareRun(*Workers[static_cast<size_t>(worker)], first, last, count, tally);
       });
       if (!added) break;
     }
     completed = runner.finish();
   }
-  ReadAhead.reset();
   for (const TTally& tally : tallies) {
     TotalBytes += tally.Bytes;
     Failures += tally.Failures;

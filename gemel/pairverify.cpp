@@ -8,7 +8,6 @@
 #include "jobs.h"
 #include "numfmt.h"
 #include "platform.h"
-#include "readahead.h"
 
 namespace {
 
@@ -60,16 +59,14 @@ void TPairVerifier::AppendQuoted(const std::string& name) {
   Text += '"';
 }
 
-TPairResult TPairVerifier::ComparePair(const std::string& first, const std::string& second,
-                                       TReadAhead* readAhead, int worker) {
-  const TPairResult result = Compare(first, second, readAhead, worker);
+TPairResult TPairVerifier::ComparePair(const std::string& first, const std::string& second) {
+  const TPairResult result = Compare(first, second);
   File1.Close();
   File2.Close();
   return result;
 }
 
-TPairResult TPairVerifier::Compare(const std::string& first, const std::string& second,
-                                   TReadAhead* readAhead, int worker) {
+TPairResult TPairVerifier::Compare(const std::string& first, const std::string& second) {
   Text.assign("Comparing ");
   AppendQuoted(first);
   Text += " and ";
@@ -118,7 +115,6 @@ TPairResult TPairVerifier::Compare(const std::string& first, const std::string& 
   TBdTimer progressTimer = rateTimer;
   if (size <= 0) return result;
 
-  if (readAhead != nullptr) readAhead->After(worker, size);
   unsigned char* b1 = Blocks->First;
   unsigned char* b2 = Blocks->Second;
   while (pos < size) {

@@ -29,8 +29,6 @@ class TNativePlatform final : public TPlatform {
   bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) override;
   bool SizeOf(int32_t handle, int64_t& size, int32_t& error) override;
   void CloseFile(int32_t handle) override;
-  bool CanReadAhead() override;
-  int64_t ReadAheadFile(const std::string& name, int64_t length) override;
   bool CdromDrive(const std::string& path, std::string& drive) override;
   bool EjectMedia(const std::string& path, bool eject) override;
   void AppInitialize() override;
@@ -52,9 +50,8 @@ class TNativePlatform final : public TPlatform {
   // open for the opens relative to them. Each thread that compares pairs
   // has a state of its own (ThreadState), so that the files of a directory
   // are opened through the descriptor that this thread opened at its first
-  // file there, and no lock is needed. Only the files of OpenExisting have
-  // size slots: the read-ahead, whose threads open their files themselves,
-  // never uses them. Windows opens each file by its path and keeps nothing.
+  // file there, and no lock is needed. Windows opens each file by its path
+  // and keeps nothing.
   struct TOpenState {
     struct TSize {
       bool Used;

@@ -5,11 +5,8 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
-#include <sys/vfs.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -551,80 +548,6 @@ bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
 void TNativePlatform::CloseFile(int32_t handle) {
   ForgetSize(ThreadState(), handle);
   close(handle);
-}
-
-bool TNativePlatform::CanReadAhead() { return true; }
-
-namespace {
-
-#if defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_READ)
-// Brings length bytes of a file into the cache through a mapping that asks
-// for huge pages: the first touch of a page of such a mapping has the system
-// read the 4 MiB around it as two huge blocks that it keeps whole in its
-// cache, which costs a fraction of the processor time of filling the cache
-// page by page, as the advice does. So one page is mapped, populated and
-// unmapped for every 4 MiB; nothing here reads it (the compare reads the
-// file itself), and a file cut short meanwhile only makes the population
-// fail. False when the system cannot, before anything was asked.
-bool PopulateHuge(int fd, off_t length) {
-  constexpr off_t step = off_t{4} << 20;
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  for (off_t at = 0; at < length; at += step) {
-    void* map = mmap(nullptr, page, PROT_READ, MAP_SHARED, fd, at);
-    if (map == MAP_FAILED) return at > 0;
-    bool done = madvise(map, page, MADV_HUGEPAGE) == 0 &&
-                (madvise(map, page, MADV_POPULATE_READ) == 0 || errno != EINVAL);
-    munmap(map, page);
-    if (!done) return at > 0;
-  }
-  return true;
-}
-#else
-bool PopulateHuge(int, off_t) { return false; }
-#endif
-
-// How the file system of an open file keeps it: in memory (tmpfs, ramfs),
-// and whether it keeps times of last access at all.
-struct TStore {
-  bool InMemory = false;
-  bool NoAccessTimes = false;
-};
-
-TStore StoreOf(int fd) {
-  TStore store;
-  struct statfs fs;
-  if (fstatfs(fd, &fs) != 0) return store;
-  const auto type = static_cast<uint32_t>(fs.f_type);
-  store.InMemory = type == 0x01021994u || type == 0x858458f6u;  // tmpfs, ramfs
-  store.NoAccessTimes = (fs.f_flags & ST_NOATIME) != 0;
-  return store;
-}
-
-}  // namespace
-
-// A file system that keeps its files in memory has nothing to read ahead,
-// and a mapping's touch would give a hole of such a file memory of its own.
-// A mapping also marks its file as read, and the compare may never reach the
-// file (it stops at the first difference); so a file is mapped only when it
-// can be opened without marking it (its owner's and the administrator's
-// right) or its file system keeps no such times, and otherwise only advised.
-int64_t TNativePlatform::ReadAheadFile(const std::string& name, int64_t length) {
-  constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const TPathBase at(name);
-  int fd = at.Open(flags | O_NOATIME);
-  bool unmarked = fd >= 0;
-  if (fd < 0 && errno == EPERM) fd = at.Open(flags);
-  if (fd < 0) return 0;
-  struct stat st;
-  off_t asked = 0;
-  const TStore store = StoreOf(fd);
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && !store.InMemory) {
-    asked = st.st_size < length ? st.st_size : static_cast<off_t>(length);
-    unmarked = unmarked || store.NoAccessTimes;
-    if (!unmarked || !PopulateHuge(fd, asked)) posix_fadvise(fd, 0, asked, POSIX_FADV_WILLNEED);
-  }
-  close(fd);
-  return asked;
 }
 
 namespace {

@@ -69,8 +69,6 @@ class TMemPlatform : public plat::TPlatform {
   bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) override;
   bool SizeOf(int32_t handle, int64_t& size, int32_t& error) override;
   void CloseFile(int32_t handle) override;
-  bool CanReadAhead() override { return false; }
-  int64_t ReadAheadFile(const std::string&, int64_t) override { return 0; }
   bool CdromDrive(const std::string&, std::string&) override { return false; }
   bool EjectMedia(const std::string&, bool) override { return false; }
   void AppInitialize() override {}
