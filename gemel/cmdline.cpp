@@ -9,9 +9,8 @@
 namespace {
 
 // What a long option does: answers (--help, --version), takes a value, or
-// is a switch; Unbuilt for a name taken for an option still to be built,
-// which until then is an unknown option.
-enum class TKind { Help, Version, Exclude, ExcludeFrom, KeepGoing, Extra, Jobs, Unbuilt };
+// is a switch.
+enum class TKind { Help, Version, Exclude, ExcludeFrom, KeepGoing, Extra, Jobs };
 
 // A long option: its name without "--", the name of its value (null for
 // none), and its --help line's meaning.
@@ -124,8 +123,7 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
     bool ambiguous = false;
     const TLongOption* option = FindLongOption(arg.substr(2, equals - 2), ambiguous);
     if (ambiguous) return Failed("option '" + arg + "' is ambiguous");
-    if (option == nullptr || option->Meaning == nullptr)
-      return Failed("unknown option '" + arg + "'");
+    if (option == nullptr) return Failed("unknown option '" + arg + "'");
     const std::string name = "--" + std::string(option->Name);
     std::string value;
     if (option->Value == nullptr) {
@@ -158,8 +156,6 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
         if (!JobsValue(value, line.Jobs))
           return Failed("invalid value for --jobs: '" + value + "'");
         break;
-      case TKind::Unbuilt:
-        break;
     }
   }
   return line;
@@ -167,15 +163,14 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
 
 std::vector<std::string> LongOptionNames() {
   std::vector<std::string> names;
-  for (const TLongOption& option : kLongOptions)
-    if (option.Meaning != nullptr) names.push_back(Shown(option, false));
+  for (const TLongOption& option : kLongOptions) names.push_back(Shown(option, false));
   return names;
 }
 
 std::vector<std::string> LongOptionLines(bool bugs) {
   std::vector<std::string> lines = {"", kLongIntroduction};
   for (const TLongOption& option : kLongOptions)
-    if (option.Meaning != nullptr) lines.push_back(HelpLine(Shown(option, true), option.Meaning));
+    lines.push_back(HelpLine(Shown(option, true), option.Meaning));
   lines.push_back(HelpLine("--", kEndOfOptions));
   if (bugs) {
     lines.push_back("");

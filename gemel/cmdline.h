@@ -39,17 +39,16 @@ struct TCommandLine {
 // Scans the arguments (without the program name) left to right: the first
 // --help or --version, or the first error, ends the scan. An argument of
 // "--" and a letter is a long option (an unambiguous prefix of a name will
-// do, judged against the names of options still to be built too); "--"
-// alone ends the options; every other argument is a word. An option that
-// takes a value has it after "=" or as the next argument.
+// do); "--" alone ends the options; every other argument is a word. An
+// option that takes a value has it after "=" or as the next argument.
 TCommandLine ScanCommandLine(const std::vector<std::string>& args);
 
 // The line that follows an option error on standard error.
 inline constexpr const char* kTryHelp = "Try 'gemel --help'.";
 
-// The names of the long options that are built, with their "--" (and a
-// "=" after a name that takes a value), in the order of --help (for the
-// shell's completion).
+// The names of the long options, with their "--" (and a "=" after a
+// name that takes a value), in the order of --help (for the shell's
+// completion).
 std::vector<std::string> LongOptionNames();
 
 // The lines that --help writes after the usage text: a line for each long

@@ -18,7 +18,7 @@ def one_pair(one, two, size):
 
 
 CASES = [
-    # Prefixes, judged against the names of options still to be built too.
+    # Prefixes of one name, and of several.
     *on_each("a prefix of --help", HELP, args=["--he"]),
     *on_each("one letter will do where it begins one name", HELP, args=["--h"]),
     *on_each("a prefix of --keep-going", USAGE, args=["--k"], code=1),
