@@ -124,7 +124,9 @@ build_tsan() {
     cmake --build build-tsan -j"$jobs" --target jobs_unit quibble_unit gemel_unit
 }
 run_tsan_tests() {
-  local env=(env LC_ALL=C TSAN_OPTIONS=halt_on_error=1)
+  # The sanitizer runs a thread of its own: death tests start a fresh process
+  # instead of forking a threaded one.
+  local env=(env LC_ALL=C TSAN_OPTIONS=halt_on_error=1 GTEST_DEATH_TEST_STYLE=threadsafe)
   (cd build-tsan && "${env[@]}" ./jobs_unit &&
     "${env[@]}" ./quibble_unit --gtest_filter='*Job*' &&
     "${env[@]}" ./gemel_unit --gtest_filter='*Job*')
