@@ -33,6 +33,7 @@ enum class OptionKind {
   EXCLUDE,       // --exclude=PATTERN: a name that multiple compares leave out
   EXCLUDE_FROM,  // --exclude-from=FILE: the names of the lines of a file, likewise
   EXTRA,         // --extra: files found only in a second directory are reported
+  JOBS,          // --jobs=N|auto: up to N pairs of a walk compared at once
   UNBUILT,       // a long name that is taken but not built yet: an unknown option
 };
 

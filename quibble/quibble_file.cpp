@@ -1,6 +1,7 @@
 // The compare plan and the directory walk.
 #include "quibble_file.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "hvrpath.h"
+#include "jobs.h"
 #include "options.h"
 #include "sweeper.h"
 #include "swenvs.h"
@@ -193,18 +195,22 @@ ComparePlan makePlan(const FileSpecList& list, int subdirs, const Exclusions* ex
 // the first tree, it pairs the files there with their namesakes under path B
 // and counts the outcomes; with extra, it also reports the files of the
 // second tree that the first lacks.
+// Each pair goes to a job of the runner with its names copied, as the walk
+// goes on to the next ones while it is compared; the walk's own notices
+// (missing files, extras) are written in their place among the jobs'.
 class DirCompare final : public SweepVisitor {
  public:
-  DirCompare(const ComparePlan& plan, const PairCompare& compare)
-      : plan_(plan), compare_(compare), secondOnly_(*this) {}
+  DirCompare(const ComparePlan& plan, const WorkerCompare& compare, JobRunner& runner)
+      : plan_(plan), compare_(compare), runner_(runner), secondOnly_(*this) {}
 
   void visit(const char* dir) override;
   bool enters(const char* name) override;
   void leave(const char* dir, bool entered) override;
 
-  unsigned long nSame = 0;
-  unsigned long nDifferent = 0;
-  unsigned long nMissing = 0;
+  // The outcomes, counted by the jobs; the extras by the walk.
+  std::atomic<unsigned long> nSame = 0;
+  std::atomic<unsigned long> nDifferent = 0;
+  std::atomic<unsigned long> nMissing = 0;
   unsigned long nExtra = 0;
 
  private:
@@ -236,19 +242,38 @@ class DirCompare final : public SweepVisitor {
   void findExtras(PathBuf& dirB, size_t dirLenB, PathBuf* dirA, size_t dirLenA);
   void reportExtra(const char* file);
 
+  void count(PairOutcome::Kind kind);
+
   const ComparePlan& plan_;
-  const PairCompare& compare_;
+  const WorkerCompare& compare_;
+  JobRunner& runner_;
   PathBuf curDirA_;               // the directory of the first tree, with a trailing separator
   PathBuf curDirB_;               // the matching directory under path B
   std::vector<Search> searches_;  // one for each name pattern, kept from one directory to the next
   SecondOnly secondOnly_;
 };
 
-// Compares one pair found by the walk and counts its outcome.
+// Hands one pair found by the walk to a job, which compares it and counts
+// its outcome.
 void DirCompare::comparePair(const char* fileA, const char* fileB) {
   hvr_pathcheck(fileA);
   hvr_pathcheck(fileB);
-  switch (compare_(fileA, fileB, PairOrigin::WALK).kind) {
+  // Both names in one text: fileA, its terminator, fileB.
+  std::string names;
+  try {
+    names.reserve(strlen(fileA) + strlen(fileB) + 2);
+    names.append(fileA).append(1, '\0').append(fileB);
+    runner_.add([this, names = std::move(names)](int worker) {
+      const char* a = names.c_str();
+      count(compare_(worker, a, a + strlen(a) + 1, PairOrigin::WALK).kind);
+    });
+  } catch (const std::bad_alloc&) {
+    hvr_nomem("quibble_file", __LINE__, "can't make space for path names");
+  }
+}
+
+void DirCompare::count(PairOutcome::Kind kind) {
+  switch (kind) {
     case PairOutcome::Kind::DIFFERENT:
       ++nDifferent;
       break;
@@ -450,27 +475,42 @@ void dumpFileSpecs(const ComparePlan& plan) {
   if (plan.extra) hvr_debugmore("files only in path B are reported");
 }
 
-int compareSpecs(const ComparePlan& plan, const PairCompare& compare) {
+int compareSpecs(const ComparePlan& plan, const WorkerCompare& compare, int jobs) {
   if (plan.single) {
     for (const char* name : plan.names) {
       hvr_pathcheck(name);
       if (!hvr_sys->isStdin(name) && hvr_pathkind(name) != PATH_FILE)
         hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' does not exist", name);
     }
-    PairOutcome pair = compare(plan.names[0], plan.names[1], PairOrigin::NAMED);
+    PairOutcome pair = compare(0, plan.names[0], plan.names[1], PairOrigin::NAMED);
     return pair.kind == PairOutcome::Kind::DIFFERENT ? 1 : 0;
   }
 
-  DirCompare walk(plan, compare);
-  if (!sweeper(plan.pathA.c_str(), plan.walkDepth, walk))
-    hvr_failure(KIND_USER, EXIT_NOTFOUND, "path %s does not exist", plan.pathA.c_str());
-  unsigned long total = walk.nSame + walk.nDifferent + walk.nMissing;
+  JobRunner runner(jobs);
+  DirCompare walk(plan, compare, runner);
+  const bool walked = sweeper(plan.pathA.c_str(), plan.walkDepth, walk);
+  // The summary and the exit code wait for every pair.
+  runner.finish();
+  if (!walked) hvr_failure(KIND_USER, EXIT_NOTFOUND, "path %s does not exist", plan.pathA.c_str());
+  unsigned long same = walk.nSame;
+  unsigned long different = walk.nDifferent;
+  unsigned long missing = walk.nMissing;
+  unsigned long total = same + different + missing;
   if (total + walk.nExtra > 1) {
     fflush(stdout);
     fprintf(stderr, "\n** summary: %lu pairs compared -- same %lu, different %lu, missing %lu",
-            total, walk.nSame, walk.nDifferent, walk.nMissing);
+            total, same, different, missing);
     if (plan.extra) fprintf(stderr, ", extra %lu", walk.nExtra);
     fputc('\n', stderr);
   }
-  return walk.nDifferent != 0 ? 1 : 0;
+  return different != 0 ? 1 : 0;
+}
+
+int compareSpecs(const ComparePlan& plan, const PairCompare& compare) {
+  return compareSpecs(
+      plan,
+      [&compare](int, const char* file1, const char* file2, PairOrigin origin) {
+        return compare(file1, file2, origin);
+      },
+      1);
 }

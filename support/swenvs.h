@@ -1,6 +1,12 @@
 // The message layer: program identity, logo, warnings by level, fatal errors,
 // help lines and the debug log; also the reading of options from the
 // environment variable and of option values.
+//
+// Every write of the layer goes through the job calls (jobs.h), so that a
+// warning or notice of a pair that is compared among others comes in its
+// place among the reports; the fatal ends (hvr_failure, hvr_nomem,
+// hvr_abnormal) call jobsBeforeExit first, so that their message comes in
+// its place and nothing of a later pair is written.
 #pragma once
 
 #include <cstdio>

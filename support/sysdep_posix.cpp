@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -490,17 +489,18 @@ class PosixSysDep final : public SysDep {
  private:
   // What the layer keeps from call to call: the listing of the last search
   // for every entry, and the two directories that files were last opened
-  // from. Made at the first call, so that the layer itself is constant-
-  // initialised.
+  // from. Each thread keeps its own, made at its first call: the pairs of a
+  // walk are compared on several threads at once, each of which opens its
+  // files through directories of its own and drops them only at a search
+  // of its own (the walk's searches are made on the thread that walks).
   struct State {
     KeptListing kept;
     DirSlots dirSlots;
   };
-  State& state() {
-    if (!state_) state_.emplace();
-    return *state_;
+  static State& state() {
+    thread_local State layer;
+    return layer;
   }
-  std::optional<State> state_;
 };
 
 constinit PosixSysDep posixSysDep;

@@ -115,9 +115,11 @@ CASES = [
              alert("unknown option '--nosuch=3'")),
     rejected("names are case-sensitive", ["--Binary"], alert("unknown option '--Binary'")),
     rejected("a longer name is no prefix", ["--binaryx"], alert("unknown option '--binaryx'")),
-    rejected("a name not built yet", ["--jobs"], alert("unknown option '--jobs'")),
-    rejected("a prefix of a name not built yet is unknown too", ["--jo=2"],
-             alert("unknown option '--jo=2'")),
+    rejected("--jobs as the last argument wants its value", ["--jobs"],
+             alert("option '--jobs' requires a value")),
+    rejected("a prefix of --jobs takes its value", ["--jo=0"],
+             "{LOGO}\nquibble user alert: --jobs value out of range in --jo=0 in command line\n"
+             + INDENT + "(values 1 to 1024 are allowed)\n" + HINT),
     rejected("two dashes and no letter are option letters", ["--5"],
              alert("invalid option '5' in '--5'")),
 
