@@ -59,6 +59,12 @@ bool jobCancelled();
 // caller then writes its message and ends the process.
 void jobsBeforeExit();
 
+// Ends the process with code, after jobsBeforeExit and the message. While
+// jobs run, the other jobs' threads still work in their engines, so the
+// process ends without the exit handlers (every output stream flushed); outside a run of jobs it is
+// exit().
+[[noreturn]] void jobsExit(int code);
+
 class JobRunner {
  public:
   // A job, given the index (0 to workers() - 1) of the worker that runs
@@ -75,7 +81,8 @@ class JobRunner {
   int workers() const { return workers_; }
 
   // Adds a job at the end of the list. It may wait while many jobs are
-  // queued. False, and the job is not run, once a job stopped the run.
+  // queued. False once the run is stopped: the job was not added (or, with
+  // one worker, it ran and stopped the run itself).
   bool add(Job job);
 
   // Waits until every job added has run and all output is written; then the
