@@ -194,10 +194,10 @@ ComparePlan makePlan(const FileSpecList& list, int subdirs, const Exclusions* ex
 // The walk of a multiple compare: called by the sweeper for each directory of
 // the first tree, it pairs the files there with their namesakes under path B
 // and counts the outcomes; with extra, it also reports the files of the
-// second tree that the first lacks.
-// Each pair goes to a job of the runner with its names copied, as the walk
-// goes on to the next ones while it is compared; the walk's own notices
-// (missing files, extras) are written in their place among the jobs'.
+// second tree that the first lacks. Each pair goes to a job of the runner
+// with its names copied, as the walk goes on to the next ones while it is
+// compared; the walk's own notices (missing files, extras) are written in
+// their place among the jobs' reports.
 class DirCompare final : public SweepVisitor {
  public:
   DirCompare(const ComparePlan& plan, const WorkerCompare& compare, JobRunner& runner)

@@ -257,7 +257,9 @@ SysFindResult findMany(KeptListing& kept, const std::string& dir, const char* pa
 // a directory renamed or replaced after that is read as it was then (the
 // walk makes all of a directory's searches before its first file). The
 // next directory search, which begins the next directory of the walk,
-// drops them, so that a directory replaced since is opened anew.
+// drops them, so that a directory replaced since is opened anew; a thread
+// that compares pairs for the walk keeps its own (see State), which last
+// no longer than the run's jobs.
 #if defined(O_PATH)
 constexpr int kDirRef = O_PATH;  // a directory to open from needs no read permission
 #else

@@ -1,0 +1,163 @@
+// The run sequence under several jobs: a walk of a real tree, in process,
+// writes the very bytes that it writes one pair at a time, both streams
+// joined in one file, in every report style.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "quibble.h"
+#include "swenvs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a run wrote, standard output and standard error joined, and its code.
+struct Output {
+  int code;
+  std::string joined;
+};
+
+Output runQuibble(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {"quibble"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  fflush(stdout);
+  fflush(stderr);
+  int savedOut = dup(1);
+  int savedErr = dup(2);
+  FILE* joined = tmpfile();
+  dup2(fileno(joined), 1);
+  dup2(fileno(joined), 2);
+  int code = quibbleMain(static_cast<int>(words.size()), argv.data());
+  fflush(stdout);
+  fflush(stderr);
+  dup2(savedOut, 1);
+  dup2(savedErr, 2);
+  close(savedOut);
+  close(savedErr);
+
+  std::string text;
+  rewind(joined);
+  char buf[65536];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, joined)) > 0;) text.append(buf, n);
+  fclose(joined);
+  // The times of the time lines are the one thing that may differ.
+  static const std::regex time(R"(\*\* Time: [0-9]+\.[0-9] s)");
+  return {code, std::regex_replace(text, time, "** Time: s")};
+}
+
+void put(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// d1 against d2: pairs the same, pairs with a few differences and with many,
+// lines longer than a small width, files without a namesake on either side,
+// a directory on one side only, and one report of more than the 1 MiB that a
+// job holds before it waits for its turn.
+void makeTree(const fs::path& root) {
+  for (int i = 0; i < 48; ++i) {
+    const std::string name = "f" + std::to_string(100 + i) + ".txt";
+    std::string one, two;
+    for (int line = 0; line < 12; ++line) {
+      std::string text = "line " + std::to_string(line) + std::string(static_cast<size_t>(i), '.');
+      one += text + "\n";
+      two += (line % 5 == i % 7 ? "other " + text : text) + "\n";
+    }
+    const fs::path dir = i < 32 ? "" : "sub";
+    put(root / "d1" / dir / name, one);
+    if (i % 11 == 3) continue;  // no namesake
+    put(root / "d2" / dir / name, i % 3 == 0 ? one : two);
+  }
+  std::string big1, big2;
+  for (int line = 0; line < 60000; ++line) {
+    std::string text = std::to_string(line) + " of a long report\n";
+    big1 += (line % 3 == 0 ? "one " : "") + text;
+    big2 += (line % 3 == 0 ? "two " : "") + text;
+  }
+  put(root / "d1" / "m-big.txt", big1);
+  put(root / "d2" / "m-big.txt", big2);
+  put(root / "d2" / "only-here.txt", "x\n");
+  put(root / "d2" / "newdir" / "y.txt", "y\n");
+  put(root / "d1" / "lone" / "z.txt", "z\n");
+}
+
+class JobRun : public ::testing::TestWithParam<std::vector<std::string>> {
+ protected:
+  static void SetUpTestSuite() {
+    old_ = fs::current_path();
+    root_ = fs::temp_directory_path() / ("quibble-jobs-" + std::to_string(std::random_device{}()));
+    fs::remove_all(root_);
+    makeTree(root_);
+    fs::current_path(root_);
+    // No options from the environment; the logo, which a process shows
+    // once, is taken before the runs.
+    static char noOptions[] = "HVR_QUIBBLE=";
+    putenv(noOptions);
+    hvr_setquiet(1);
+    hvr_logo(nullptr);
+  }
+  static void TearDownTestSuite() {
+    fs::current_path(old_);
+    fs::remove_all(root_);
+  }
+  static fs::path old_;
+  static fs::path root_;
+};
+
+fs::path JobRun::old_;
+fs::path JobRun::root_;
+
+TEST_P(JobRun, FourJobsWriteWhatOneWrites) {
+  std::vector<std::string> args = GetParam();
+  args.insert(args.end(), {"-S", "d1", "d2"});
+  std::vector<std::string> serial = {"--jobs=1"};
+  serial.insert(serial.end(), args.begin(), args.end());
+  std::vector<std::string> four = {"--jobs=4"};
+  four.insert(four.end(), args.begin(), args.end());
+
+  const Output one = runQuibble(serial);
+  const Output several = runQuibble(four);
+  EXPECT_EQ(several.code, one.code);
+  ASSERT_NE(one.joined.find("** summary: 50 pairs compared"), std::string::npos) << one.joined;
+  // The first byte where they part, rather than two reports of a megabyte.
+  size_t at = 0;
+  while (at < one.joined.size() && at < several.joined.size() &&
+         one.joined[at] == several.joined[at])
+    ++at;
+  EXPECT_EQ(several.joined.size(), one.joined.size());
+  EXPECT_EQ(several.joined.substr(at, 300), one.joined.substr(at, 300)) << "at byte " << at;
+}
+
+// The report styles, each with the options that give it.
+const std::vector<std::string> styles[] = {
+    {},
+    {"-U"},
+    {"-Q2"},
+    {"-Q3", "-C3", "--extra"},
+    {"--unified=2", "-C3", "--extra"},
+    {"-W12", "-C2"},
+    {"-A1", "-L5,2"},
+};
+const char* const styleNames[] = {
+    "traditional", "unix", "quiet2", "brief_extra", "unified", "width", "stop_after_lookahead"};
+
+std::string styleName(const ::testing::TestParamInfo<std::vector<std::string>>& info) {
+  return styleNames[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, JobRun, ::testing::ValuesIn(styles), styleName);
+
+}  // namespace
