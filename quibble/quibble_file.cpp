@@ -243,6 +243,12 @@ class DirCompare final : public SweepVisitor {
   void reportExtra(const char* file);
 
   void count(PairOutcome::Kind kind);
+  void handOver();
+
+  // The most pairs that one job compares: enough that the hand-over to a
+  // worker costs little beside the pairs of small files, few enough that the
+  // jobs of a directory share its pairs out.
+  static constexpr int kPairsPerJob = 16;
 
   const ComparePlan& plan_;
   const WorkerCompare& compare_;
@@ -251,25 +257,53 @@ class DirCompare final : public SweepVisitor {
   PathBuf curDirB_;               // the matching directory under path B
   std::vector<Search> searches_;  // one for each name pattern, kept from one directory to the next
   SecondOnly secondOnly_;
+  std::string batch_;  // the names of the pairs not yet handed over: A, NUL, B, NUL, ...
+  int batched_ = 0;    // pairs in batch_
 };
 
-// Hands one pair found by the walk to a job, which compares it and counts
-// its outcome.
+// Compares one pair found by the walk and counts its outcome: at once, one
+// pair at a time; else in a job, with the pairs that come before and after
+// it in the directory.
 void DirCompare::comparePair(const char* fileA, const char* fileB) {
-  hvr_pathcheck(fileA);
-  hvr_pathcheck(fileB);
-  // Both names in one text: fileA, its terminator, fileB.
-  std::string names;
+  if (runner_.workers() == 1) {
+    hvr_pathcheck(fileA);
+    hvr_pathcheck(fileB);
+    count(compare_(0, fileA, fileB, PairOrigin::WALK).kind);
+    return;
+  }
+  if (!hvr_sys->pathFits(fileA) || !hvr_sys->pathFits(fileB)) {
+    // The alert comes after every pair before this one.
+    handOver();
+    hvr_pathcheck(fileA);
+    hvr_pathcheck(fileB);
+  }
   try {
-    names.reserve(strlen(fileA) + strlen(fileB) + 2);
-    names.append(fileA).append(1, '\0').append(fileB);
-    runner_.add([this, names = std::move(names)](int worker) {
+    batch_.append(fileA).append(1, '\0').append(fileB).append(1, '\0');
+  } catch (const std::bad_alloc&) {
+    hvr_nomem("quibble_file", __LINE__, "can't make space for path names");
+  }
+  if (++batched_ == kPairsPerJob) handOver();
+}
+
+// Hands the pairs gathered so far to one job, which compares them in order.
+// Before the walk writes anything of its own, or leaves a directory, so that
+// what it writes comes after them.
+void DirCompare::handOver() {
+  if (batched_ == 0) return;
+  try {
+    runner_.add([this, names = std::move(batch_), pairs = batched_](int worker) {
       const char* a = names.c_str();
-      count(compare_(worker, a, a + strlen(a) + 1, PairOrigin::WALK).kind);
+      for (int i = 0; i < pairs; ++i) {
+        const char* b = a + strlen(a) + 1;
+        count(compare_(worker, a, b, PairOrigin::WALK).kind);
+        a = b + strlen(b) + 1;
+      }
     });
   } catch (const std::bad_alloc&) {
     hvr_nomem("quibble_file", __LINE__, "can't make space for path names");
   }
+  batch_ = std::string();
+  batched_ = 0;
 }
 
 void DirCompare::count(PairOutcome::Kind kind) {
@@ -364,8 +398,10 @@ void DirCompare::visit(const char* dir) {
     SysFind handle = search.handle;
     if (!more) {
       hvr_debugln("CF:     no matching files");
-      if (op.complain & 1)
+      if (op.complain & 1) {
+        handOver();
         complainMissing(op.quiet, op.unified != 0, curDirA_.text(), "no files match %s");
+      }
       ++nMissing;
     }
     for (; more; more = hvr_findnext(HVR_MASK_FILES, &entry, handle)) {
@@ -386,6 +422,7 @@ void DirCompare::visit(const char* dir) {
   }
   // The extras of a directory follow its pairs; when the first tree's
   // directory could not be listed, what it lacks cannot be told.
+  handOver();
   if (plan_.extra && listed) findExtras(curDirB_, dirLenB, &curDirA_, dirLenA);
   hvr_debugln("CF: ===========================================================");
 }

@@ -21,7 +21,7 @@ int logoShown = 0;            // the logo has been handled for standard error
 FILE* debugStream = nullptr;  // none, stderr, stdout or an appended file
 bool debugIsFile = false;     // debugStream is a file of ours, to be closed
 bool flushFirst = false;      // flush standard output before writing to standard error
-void (*exitRoutine)(int) = exit;
+void (*exitRoutine)(int) = jobsExit;
 char* envCopy = nullptr;  // the tokens of the environment variable, cut out in place
 
 // Indent of debug continuation lines: the name, a blank, "XX: ".
@@ -33,10 +33,12 @@ void keepOrder(FILE* stream, bool always = false) {
   if ((flushFirst || always) && stream == stderr) jobFlush(stdout);
 }
 
-// The one place where the layer ends the process.
+// The one place where the layer ends the process: while pairs are compared
+// on other threads, without the exit handlers, which would tear down what
+// those threads still use (jobsExit).
 [[noreturn]] void endProcess(int code) {
   exitRoutine(code);
-  exit(code);
+  jobsExit(code);
 }
 
 void debugLine(const char* format, va_list args) {
@@ -289,4 +291,6 @@ void hvr_abnormal() {
   endProcess(EXIT_ABNORMAL);
 }
 
-void hvr_setexit(void (*routine)(int code)) { exitRoutine = routine != nullptr ? routine : exit; }
+void hvr_setexit(void (*routine)(int code)) {
+  exitRoutine = routine != nullptr ? routine : jobsExit;
+}

@@ -83,8 +83,8 @@ int hvr_finish(int code);
 [[noreturn]] void hvr_abnormal();
 
 // hvr_failure, hvr_nomem and hvr_abnormal end the process by calling this
-// routine with the exit code, after everything they write; it is exit()
-// unless replaced, and nullptr puts exit() back. A replacement may leave by
-// throwing (a test harness that must survive fatal errors); if it returns,
-// exit() follows all the same.
+// routine with the exit code, after everything they write; it is jobsExit()
+// (exit() outside a run of jobs) unless replaced, and nullptr puts it back. A replacement may leave
+// by throwing (a test harness that must survive fatal errors); if it returns, jobsExit() follows
+// all the same.
 void hvr_setexit(void (*routine)(int code));

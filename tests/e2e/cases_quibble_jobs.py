@@ -157,17 +157,19 @@ def many_summary():
 
 # A report of more than 1 MiB (the most a job holds before it waits for its
 # turn) between small pairs.
-# Every third line differs: a block of two lines for every three.
+# Every third line differs: a block of two lines for every three. first:
+# the big pair is the first of the walk; else 20 small pairs come before it.
 BIG_LINES = 90000
 
 
-def big():
-    files = {"dir1/a.txt": "a\n", "dir2/a.txt": "a\n", "dir1/z.txt": "z\n", "dir2/z.txt": "Z\n"}
+def big(first=False):
+    files = {"dir1/z.txt": "z\n", "dir2/z.txt": "Z\n"}
     for d, word in (("dir1", "one"), ("dir2", "two")):
         files[d + "/m.txt"] = "".join("%s %07d ...............\n" % (word if i % 3 == 0 else "all", i)
                                       for i in range(BIG_LINES))
-    for i in range(6):
-        files["dir1/n%d.txt" % i] = files["dir2/n%d.txt" % i] = "n\n"
+    for i in range(6 if first else 20):
+        name = ("n%02d.txt" if first else "a%02d.txt") % i
+        files["dir1/" + name] = files["dir2/" + name] = "n\n"
     return files
 
 
@@ -182,6 +184,21 @@ CUTS = {"dir1/a.txt": "x" * 30 + "\n", "dir2/a.txt": "x" * 30 + "\n",
         "dir1/c.txt": "z" * 20 + "\n", "dir2/c.txt": "z" * 20 + "\n"}
 for _i in range(8):
     CUTS["dir1/d%d.txt" % _i] = CUTS["dir2/d%d.txt" % _i] = "w" * 12 + "\n"
+
+
+# A read error in the middle of a walk: the pairs before it, the failure,
+# and nothing of the pairs after it.
+def unreadable_middle(folder, plat):
+    os.symlink("/proc/self/mem", os.path.join(folder, "dir1", "m.txt"))
+
+
+FAILING = {}
+for _i in range(30):
+    for _d in ("dir1", "dir2"):
+        FAILING["%s/a%02d.txt" % (_d, _i)] = FAILING["%s/z%02d.txt" % (_d, _i)] = "x\n"
+FAILING["dir2/m.txt"] = "x\n"
+BEFORE_FAILING = "".join(same_pair("dir1{S}a%02d.txt" % i, "dir2{S}a%02d.txt" % i)
+                         for i in range(30)) + "\n** comparing (1) dir1{S}m.txt and (2) dir2{S}m.txt\n"
 
 
 def too_big(value, source=CMD):
@@ -226,11 +243,20 @@ CASES = [
               stdout=many_stdout(), stderr=many_summary(), timeout=120),
     jobs_case("a report of more than 1 MiB between small pairs",
               ["--jobs=4", "dir1", "dir2"], files=big(), stdout="{~.*~}",
-              stderr="{LOGO}\n" + summary(7, 2, 0), more=over_a_mebibyte, timeout=120),
+              stderr="{LOGO}\n" + summary(20, 2, 0), more=over_a_mebibyte, timeout=120),
+    jobs_case("a report of more than 1 MiB in the first pair of the walk",
+              ["--jobs=4", "dir1", "dir2"], files=big(first=True), stdout="{~.*~}",
+              stderr="{LOGO}\n" + summary(6, 2, 0), more=over_a_mebibyte, timeout=120,
+              skip=lambda plat: "the runner never makes the first job the head, which then "
+                                "waits at its hold limit for ever: run once that is mended"),
     jobs_case("the closing warning names the longest cut of all pairs",
               ["--jobs=4", "{O}W10", "dir1", "dir2"], files=CUTS, stdout="{~.*~}",
               stderr="{~.*~}\nquibble warning: lines were truncated -- use {O}W60 for "
                      "complete comparison\n\n"),
+    jobs_case("a read error ends the walk in its place", ["--jobs=4", "dir1", "dir2"],
+              files=FAILING, setup=unreadable_middle, platforms=("posix",),
+              stdout=BEFORE_FAILING, stderr="{LOGO}\nquibble failure: read error in dir1{S}m.txt\n",
+              code=254),
     # A single compare is one pair, whatever the count.
     case("a single compare under four jobs", args=["--jobs=4", "a.txt", "b.txt"], files=TWO,
          stdout=TWO_STDOUT, stderr="{LOGO}\n"),

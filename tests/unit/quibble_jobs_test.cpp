@@ -9,16 +9,62 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "quibble.h"
 #include "swenvs.h"
+#include "sysdep.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The platform's own layer with a clock that stands still, so that every
+// time line of a run reads 0.0 s, however the pairs are shared out.
+class StillClock final : public SysDep {
+ public:
+  const PathRules& rules() const override { return real_.rules(); }
+  bool pathFits(const char* path) override { return real_.pathFits(path); }
+  char* fullPath(const char* path) override { return real_.fullPath(path); }
+  SysFile openRead(const char* path, bool listed, bool* whole) override {
+    return real_.openRead(path, listed, whole);
+  }
+  SysFile openStdin(bool* whole) override { return real_.openStdin(whole); }
+  ptrdiff_t readFile(SysFile file, void* buf, size_t size) override {
+    return real_.readFile(file, buf, size);
+  }
+  void closeFile(SysFile file) override { real_.closeFile(file); }
+  bool mtime(const char* path, int64_t* seconds) override { return real_.mtime(path, seconds); }
+  SysFindResult findFirst(const char* pattern, DirEntry* entry, bool namesOnly,
+                          SysFind* handle) override {
+    return real_.findFirst(pattern, entry, namesOnly, handle);
+  }
+  bool findNext(SysFind handle, DirEntry* entry) override { return real_.findNext(handle, entry); }
+  void findClose(SysFind handle) override { real_.findClose(handle); }
+  bool dirId(const char* path, SysDirId* id) override { return real_.dirId(path, id); }
+  EntryKind entryKind(const char* path) override { return real_.entryKind(path); }
+  bool isConsole(FILE* stream) override { return real_.isConsole(stream); }
+  uint32_t clockMs() override { return 0; }
+  void formatTime(int64_t seconds, const char* format, char* buf, size_t size) override {
+    real_.formatTime(seconds, format, buf, size);
+  }
+  ptrdiff_t readAt(SysFile file, int64_t offset, void* buf, size_t size) override {
+    return real_.readAt(file, offset, buf, size);
+  }
+  bool mtimeNs(const char* path, int64_t* seconds, int32_t* nanos) override {
+    return real_.mtimeNs(path, seconds, nanos);
+  }
+  void now(int64_t* seconds, int32_t* nanos) override { real_.now(seconds, nanos); }
+  bool localTime(int64_t seconds, struct tm* local, long* offsetMinutes) override {
+    return real_.localTime(seconds, local, offsetMinutes);
+  }
+  void rawStdout() override { real_.rawStdout(); }
+  bool colorTerminal(FILE* stream) override { return real_.colorTerminal(stream); }
+
+ private:
+  SysDep& real_ = platformSysDep();
+};
 
 // What a run wrote, standard output and standard error joined, and its code.
 struct Output {
@@ -40,7 +86,11 @@ Output runQuibble(const std::vector<std::string>& args) {
   FILE* joined = tmpfile();
   dup2(fileno(joined), 1);
   dup2(fileno(joined), 2);
+  static StillClock stillClock;
+  SysDep* const was = hvr_sys;
+  hvr_sys = &stillClock;
   int code = quibbleMain(static_cast<int>(words.size()), argv.data());
+  hvr_sys = was;
   fflush(stdout);
   fflush(stderr);
   dup2(savedOut, 1);
@@ -53,9 +103,7 @@ Output runQuibble(const std::vector<std::string>& args) {
   char buf[65536];
   for (size_t n; (n = fread(buf, 1, sizeof buf, joined)) > 0;) text.append(buf, n);
   fclose(joined);
-  // The times of the time lines are the one thing that may differ.
-  static const std::regex time(R"(\*\* Time: [0-9]+\.[0-9] s)");
-  return {code, std::regex_replace(text, time, "** Time: s")};
+  return {code, text};
 }
 
 void put(const fs::path& path, const std::string& text) {
