@@ -56,6 +56,34 @@ def as_serial(args, more=None):
     return check
 
 
+def limited(gib):
+    """A preexec_fn: the address space of the process is held to gib GiB."""
+    def limit():
+        import resource
+        size = int(gib * (1 << 30))
+        resource.setrlimit(resource.RLIMIT_AS, (size, size))
+    return limit
+
+
+def fewer_engines(args, gib):
+    """A check= function: with the address space held to what about one
+    engine of these options needs, the run under --jobs=8 ends as the run
+    under --jobs=1 ends, with the same output (never for want of memory),
+    wherever the run under --jobs=1 works at all."""
+    def check(folder, plat, proc):
+        runs = []
+        for jobs in ("--jobs=1", "--jobs=8"):
+            p = subprocess.run([plat.exe, jobs] + args, cwd=folder, stdin=subprocess.DEVNULL,
+                               capture_output=True, preexec_fn=limited(gib), timeout=120,
+                               env={**os.environ, "LC_ALL": "C", "HVR_QUIBBLE": ""})
+            runs.append((p.returncode, TIME.sub(b"", p.stdout), TIME.sub(b"", p.stderr)))
+        if runs[0][0] != 0:
+            return None  # one engine did not fit either (a sanitizer's shadow memory, say)
+        return None if runs[1] == runs[0] else "under the limit: %r\nexpected: %r" % (
+            runs[1][:1] + (runs[1][2][-300:],), runs[0][:1] + (runs[0][2][-300:],))
+    return check
+
+
 def jobs_case(name, args, **kw):
     return case(name, args=args, check=as_serial(args, kw.pop("more", None)), **kw)
 
@@ -257,6 +285,13 @@ CASES = [
               files=FAILING, setup=unreadable_middle, platforms=("posix",),
               stdout=BEFORE_FAILING, stderr="{LOGO}\nquibble failure: read error in dir1{S}m.txt\n",
               code=254),
+    # Two windows of 32,000 records of 10,000 characters: about 640 MB an
+    # engine, so that the address space of 1 GiB holds one and no more.
+    case("where the memory for several engines cannot be had, fewer run",
+         args=["--jobs=8", "{O}Q3", "{O}L32000", "{O}W10000", "dir1", "dir2"], files=CUTS,
+         platforms=("posix",), stdout="{~.*~}", stderr="{~.*~}", timeout=120,
+         check=fewer_engines(["-Q3", "-L32000", "-W10000", "dir1", "dir2"],
+                             1.0)),
     # A single compare is one pair, whatever the count.
     case("a single compare under four jobs", args=["--jobs=4", "a.txt", "b.txt"], files=TWO,
          stdout=TWO_STDOUT, stderr="{LOGO}\n"),
