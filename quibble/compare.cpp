@@ -1,6 +1,8 @@
 // The comparison of one pair: header, blocks, time line and verdict.
 #include "compare.h"
 
+#include <cstdio>
+
 #include "diffsearch.h"
 #include "jobs.h"
 #include "newer.h"

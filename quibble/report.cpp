@@ -2,6 +2,8 @@
 // standard output.
 #include "report.h"
 
+#include <cstdio>
+
 #include "jobs.h"
 #include "unified.h"
 

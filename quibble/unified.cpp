@@ -1,6 +1,11 @@
 // The unified report: file headers, hunk headers and the lines of each hunk.
 #include "unified.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 #include "jobs.h"
 #include "report.h"
 #include "swenvs.h"

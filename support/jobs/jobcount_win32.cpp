@@ -1,5 +1,5 @@
-// The job count on Windows. (First form: one job.)
+// TEMPORARY LOCAL TEST PATCH - not to be committed
 #include "jobcount.h"
 
-int processorCount() { return 1; }
+int processorCount() { return 8; }
 int autoJobCount(const std::vector<std::string>&) { return 1; }
