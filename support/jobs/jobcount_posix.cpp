@@ -1,6 +1,5 @@
-// TEMPORARY LOCAL TEST PATCH - not to be committed
-#include <unistd.h>
+// The job count on POSIX. (First form: one job.)
 #include "jobcount.h"
 
-int processorCount() { return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)); }
-int autoJobCount(const std::vector<std::string>&) { return processorCount() < 8 ? processorCount() : 8; }
+int processorCount() { return 1; }
+int autoJobCount(const std::vector<std::string>&) { return 1; }

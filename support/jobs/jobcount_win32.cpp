@@ -1,5 +1,5 @@
-// TEMPORARY LOCAL TEST PATCH - not to be committed
+// The job count on Windows. (First form: one job.)
 #include "jobcount.h"
 
-int processorCount() { return 8; }
+int processorCount() { return 1; }
 int autoJobCount(const std::vector<std::string>&) { return 1; }
