@@ -4,12 +4,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "jobcount.h"
+
 namespace {
 
 // What a long option does: answers (--help, --version), takes a value, or
-// is a switch; Unbuilt for a name taken for an option still to be built,
-// which until then is an unknown option.
-enum class TKind { Help, Version, Exclude, ExcludeFrom, KeepGoing, Extra, Unbuilt };
+// is a switch.
+enum class TKind { Help, Version, Exclude, ExcludeFrom, KeepGoing, Extra, Jobs };
 
 // A long option: its name without "--", the name of its value (null for
 // none), and its --help line's meaning.
@@ -25,9 +26,9 @@ const TLongOption kLongOptions[] = {
     {"exclude-from", TKind::ExcludeFrom, "FILE", "The same for each pattern of FILE, one a line."},
     {"keep-going", TKind::KeepGoing, nullptr, "Compare every pair; fail at the end if any failed."},
     {"extra", TKind::Extra, nullptr, "Also report what only the copy holds, as failures."},
+    {"jobs", TKind::Jobs, "N", "Compare up to N pairs at once (1 to 1024, or auto)."},
     {"help", TKind::Help, nullptr, "Display this text and end."},
     {"version", TKind::Version, nullptr, "Display the version and the licence, and end."},
-    {"jobs", TKind::Unbuilt, nullptr, nullptr},
 };
 
 const char* const kLongIntroduction =
@@ -85,6 +86,24 @@ std::string Shown(const TLongOption& option, bool valueName) {
   return shown;
 }
 
+// The count of --jobs=value: 1 to kJobsMost in decimal digits, or auto;
+// false for anything else.
+bool JobsValue(const std::string& value, int& jobs) {
+  if (value == "auto") {
+    jobs = kJobsAuto;
+    return true;
+  }
+  if (value.empty() || value.size() > 5) return false;
+  int n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > kJobsMost) return false;
+  jobs = n;
+  return true;
+}
+
 }  // namespace
 
 TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
@@ -104,8 +123,7 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
     bool ambiguous = false;
     const TLongOption* option = FindLongOption(arg.substr(2, equals - 2), ambiguous);
     if (ambiguous) return Failed("option '" + arg + "' is ambiguous");
-    if (option == nullptr || option->Meaning == nullptr)
-      return Failed("unknown option '" + arg + "'");
+    if (option == nullptr) return Failed("unknown option '" + arg + "'");
     const std::string name = "--" + std::string(option->Name);
     std::string value;
     if (option->Value == nullptr) {
@@ -134,7 +152,9 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
       case TKind::Extra:
         line.Extra = true;
         break;
-      case TKind::Unbuilt:
+      case TKind::Jobs:
+        if (!JobsValue(value, line.Jobs))
+          return Failed("invalid value for --jobs: '" + value + "'");
         break;
     }
   }
@@ -143,15 +163,14 @@ TCommandLine ScanCommandLine(const std::vector<std::string>& args) {
 
 std::vector<std::string> LongOptionNames() {
   std::vector<std::string> names;
-  for (const TLongOption& option : kLongOptions)
-    if (option.Meaning != nullptr) names.push_back(Shown(option, false));
+  for (const TLongOption& option : kLongOptions) names.push_back(Shown(option, false));
   return names;
 }
 
 std::vector<std::string> LongOptionLines(bool bugs) {
   std::vector<std::string> lines = {"", kLongIntroduction};
   for (const TLongOption& option : kLongOptions)
-    if (option.Meaning != nullptr) lines.push_back(HelpLine(Shown(option, true), option.Meaning));
+    lines.push_back(HelpLine(Shown(option, true), option.Meaning));
   lines.push_back(HelpLine("--", kEndOfOptions));
   if (bugs) {
     lines.push_back("");

@@ -1,5 +1,6 @@
 #include "fileclas.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string_view>
 
@@ -7,9 +8,9 @@
 
 namespace {
 
-// The error number left by the last file operation, as the run-time library
-// keeps it; CheckIoResult reads and clears it.
-int32_t IoResult = 0;
+// The error number left by the last file operation of this thread, as the
+// run-time library keeps it; CheckIoResult reads and clears it.
+thread_local int32_t IoResult = 0;
 
 const char kNoFile[] = "<nofile>";
 
@@ -160,9 +161,9 @@ std::string FoldDirectory(std::string d, int64_t limit, char sep) {
   return d;
 }
 
-// The last foldings made, two of them: a run shows the names of both trees
-// by turns, and the files of one directory share its folding as long as
-// their names are as long.
+// The last foldings made by this thread, two of them: a run shows the names
+// of both trees by turns, and the files of one directory share its folding
+// as long as their names are as long.
 struct TFolding {
   bool Used = false;
   char Sep = 0;
@@ -170,8 +171,8 @@ struct TFolding {
   std::string Directory;
   std::string Folded;
 };
-TFolding foldings[2];
-size_t lastFolding = 0;
+thread_local TFolding foldings[2];
+thread_local size_t lastFolding = 0;
 
 // ShortenFull, appended to out.
 void AppendShortFull(std::string& out, const std::string& full, int32_t maximum, char sep) {
@@ -237,12 +238,16 @@ std::string SizeText(int64_t bytes) { return SizeText(bytes, plat::Sys().LocaleM
 
 void FlushStatus() {
   static const bool console = plat::Sys().OutputIsConsole();
-  static bool flushed = false;
-  static uint32_t lastFlush = 0;
+  // The tick of the last flush, and whether there was one; a pair that
+  // finds the clock due takes the flush, the others pass.
+  static std::atomic<uint32_t> lastFlush{0};
+  static std::atomic<bool> flushed{false};
   const uint32_t now = plat::Sys().TickCount();
-  if (console || !flushed || now - lastFlush >= 250) {
-    std::fflush(stdout);
-    flushed = true;
-    lastFlush = now;
-  }
+  uint32_t last = lastFlush.load(std::memory_order_relaxed);
+  const bool due = console || !flushed.exchange(true, std::memory_order_relaxed) ||
+                   (now - last >= 250 &&
+                    lastFlush.compare_exchange_strong(last, now, std::memory_order_relaxed));
+  if (!due) return;
+  lastFlush.store(now, std::memory_order_relaxed);
+  jobFlush(stdout);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "jobs.h"
 #include "platform.h"
 
 class TFile {
@@ -64,13 +65,15 @@ std::string ShortenFull(const std::string& full, int32_t maximum, char sep);
 std::string SizeText(int64_t bytes);
 std::string SizeText(int64_t bytes, const plat::NumberMarks& marks);
 
-// Writes text to standard output as it stands (no line end is added).
-inline void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// Writes text to standard output as it stands (no line end is added), in
+// its place among the output of the pairs compared at once.
+inline void Out(const std::string& text) { jobWrite(text.data(), 1, text.size(), stdout); }
 
 // Makes the status text written to standard output so far (a progress or
 // browsing line that stays on the console line) reach its reader. On a
 // console it is flushed at once. Into a file or a pipe, where each flush is a
 // write of its own and a run over many small files would pay for thousands,
 // it is flushed when the last such flush is 250 ms or more ago, so that a
-// reader at the end of a pipe still sees the progress go on.
+// reader at the end of a pipe still sees the progress go on. The pairs
+// compared at once share the one clock of the last flush.
 void FlushStatus();

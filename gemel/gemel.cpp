@@ -1,17 +1,21 @@
 #include "gemel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <optional>
 
 #include "bdtimer.h"
 #include "cmdline.h"
 #include "exclude.h"
 #include "fileclas.h"
+#include "jobcount.h"
+#include "jobs.h"
 #include "numfmt.h"
 #include "pairverify.h"
 #include "platform.h"
-#include "readahead.h"
 #include "relinfo.h"
 #include "treelist.h"
 #include "w32crt.h"
@@ -20,6 +24,11 @@ namespace {
 
 const unsigned kBeepWarning = 0x30;
 const unsigned kBeepOk = 0;
+
+// The consecutive pairs that one job compares: a run over many small files
+// then pays for a hand-over between jobs once every so many pairs, and a job
+// still ends soon after a failing pair before it.
+const size_t kPairsPerJob = 16;
 
 // The usage screen around its lines on path forms (the platform's path forms), and
 // the key prompt that ends it when it waits for a key.
@@ -175,12 +184,12 @@ void IdenticalLine(size_t i, size_t n, float pairRate, const std::string& count,
 }
 
 // One run over the two paths that the command line gives: their pairing,
-// the list of the first tree, the pair verifier, the read-ahead and the
-// counts, from the setting up of the paths to the exit code.
+// the list of the first tree, the workers that compare its pairs in jobs and
+// the counts, from the setting up of the paths to the exit code.
 class TRun {
  public:
-  TRun(const TCommandLine& command, TExclusions& exclusions)
-      : Command(command), Exclusions(exclusions) {}
+  TRun(const TCommandLine& command, TExclusions& exclusions, bool capJobs)
+      : Command(command), Exclusions(exclusions), CapJobs(capJobs) {}
 
   // Verifies the copy (the command line holds two paths or more) and returns
   // the exit code.
@@ -196,17 +205,35 @@ class TRun {
   std::optional<int> ComparePairs();
   std::optional<int> FindExtras();
 
+  // What each worker of the run's jobs keeps from pair to pair: its verifier
+  // and the texts of a pair, which allocate no more once they have grown.
+  struct TWorker {
+    TPairVerifier Verifier;
+    std::string Partner;
+    std::string Line;
+  };
+  // What the pairs of one job came to, summed up once the jobs are done.
+  struct TTally {
+    int64_t Bytes = 0;
+    size_t Failures = 0;
+  };
+  // The workers for up to wanted jobs: fewer when the memory for more
+  // cannot be had, and never more than there are jobs.
+  void MakeWorkers(int wanted);
+  // Compares the pairs first to last - 1 (list indexes) with worker w; count:
+  // the number of listed files as the verdict lines show it.
+  void CompareRun(TWorker& w, size_t first, size_t last, const std::string& count, TTally& tally);
+
   const TCommandLine& Command;
   TExclusions& Exclusions;
+  const bool CapJobs;  // at most one job for each processor
   TRunPaths Paths;
   // A run of one named file pair: neither file is ever excluded, and the
   // second path has no tree to look for extras in.
   bool FilePair = false;
   std::vector<std::string> FileList;
   TBdTimer RunTimer;
-  TPairVerifier Verifier;
-  TReadAhead ReadAhead{FileList,
-                       [this](const std::string& entry) { return Paths.PartnerName(entry); }};
+  std::vector<std::unique_ptr<TWorker>> Workers;
   int64_t TotalBytes = 0;
   size_t Failures = 0;
   size_t Checked = 0;  // the pairs and the extras
@@ -243,27 +270,71 @@ bool TRun::SetPaths() {
   return true;
 }
 
-std::optional<int> TRun::ComparePairs() {
+void TRun::MakeWorkers(int wanted) {
+  const size_t jobs = (FileList.size() + kPairsPerJob - 1) / kPairsPerJob;
+  const size_t most = std::max<size_t>(1, std::min(static_cast<size_t>(wanted), jobs));
+  while (Workers.size() < most) {
+    try {
+      Workers.push_back(std::make_unique<TWorker>());
+    } catch (const std::bad_alloc&) {
+      // The serial run needs one; beyond it, fewer jobs run.
+      if (Workers.empty()) throw;
+      break;
+    }
+  }
+}
+
+void TRun::CompareRun(TWorker& w, size_t first, size_t last, const std::string& count,
+                      TTally& tally) {
   const size_t n = FileList.size();
-  // The texts of each pair, kept from pair to pair so that they allocate no
-  // more once they have grown.
-  const std::string count = FormatNumber(static_cast<double>(n), 0, true);
-  std::string partner, line;
-  for (size_t i = 1; i <= n; ++i) {
-    const std::string& entry = FileList[i - 1];
-    ReadAhead.Turn(i - 1);
-    Paths.AssignPartnerName(entry, partner);
-    const TPairResult pair = Verifier.ComparePair(entry, partner, &ReadAhead);
+  for (size_t k = first; k < last; ++k) {
+    // A pair before this job's pairs ended the run: nothing of them would be
+    // written.
+    if (jobCancelled()) return;
+    const std::string& entry = FileList[k];
+    Paths.AssignPartnerName(entry, w.Partner);
+    const TPairResult pair = w.Verifier.ComparePair(entry, w.Partner);
+    if (pair.Verdict == TVerdict::Cancelled) return;
     if (pair.Identical()) {
-      TotalBytes += pair.Size;
-      IdenticalLine(i, n, pair.Rate, count, line);
+      tally.Bytes += pair.Size;
+      IdenticalLine(k + 1, n, pair.Rate, count, w.Line);
       continue;
     }
-    if (!Command.KeepGoing) return FailedRun(Exclusions);
+    if (!Command.KeepGoing) {
+      // The first failing pair in list order ends the run: the lines that
+      // end it follow this job's output, and no later pair's are written.
+      stopAfterThisJob();
+      return;
+    }
     PaddedLine("*********** Files are NOT identical! ***********");
     Out("\n\n");
-    ++Failures;
+    ++tally.Failures;
   }
+}
+
+std::optional<int> TRun::ComparePairs() {
+  const size_t n = FileList.size();
+  const std::string count = FormatNumber(static_cast<double>(n), 0, true);
+  std::vector<TTally> tallies((n + kPairsPerJob - 1) / kPairsPerJob);
+  bool completed;
+  {
+    JobRunner runner(static_cast<int>(Workers.size()));
+    for (size_t job = 0; job < tallies.size(); ++job) {
+      const size_t first = job * kPairsPerJob;
+      const size_t last = std::min(n, first + kPairsPerJob);
+      TTally& tally = tallies[job];
+      const bool added = runner.add([this, first, last, &count, &tally](int worker) {
+        CompareRun(*Workers[static_cast<size_t>(worker)], first, last, count, tally);
+      });
+      if (!added) break;
+    }
+    completed = runner.finish();
+  }
+  for (const TTally& tally : tallies) {
+    TotalBytes += tally.Bytes;
+    Failures += tally.Failures;
+  }
+  if (!completed) return FailedRun(Exclusions);
   Checked = n;
   return std::nullopt;
 }
@@ -289,6 +360,9 @@ std::optional<int> TRun::FindExtras() {
 int TRun::Verify() {
   if (!SetPaths()) return kExitFailed;
   ListTree(Paths.Path1, FileList, ShowBrowsing, FilePair ? nullptr : &Exclusions);
+  MakeWorkers(Command.Jobs == kJobsAuto ? autoJobCount({Paths.Path1, Paths.Path2})
+              : CapJobs                 ? cappedJobCount(Command.Jobs)
+                                        : Command.Jobs);
   RunTimer.Start(0);
   if (const std::optional<int> code = ComparePairs()) return *code;
   if (const std::optional<int> code = FindExtras()) return *code;
@@ -307,7 +381,7 @@ int TRun::Verify() {
   return kExitIdentical;
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args, bool capJobs) {
   const TCommandLine command = ScanCommandLine(args);
   if (command.Want == TWant::Help) return Help();
   if (command.Want == TWant::Version) return Version();
@@ -317,7 +391,7 @@ int Run(const std::vector<std::string>& args) {
   if (!exclusions.Add(command.Exclusions, error)) return OptionError(error);
   Banner();
   if (command.Words.size() < 2) return Usage();
-  TRun run(command, exclusions);
+  TRun run(command, exclusions, capJobs);
   return run.Verify();
 }
 
@@ -334,4 +408,6 @@ int EndOfOutput(int code) {
   return kExitFailed;
 }
 
-int GemelMain(const std::vector<std::string>& args) { return EndOfOutput(Run(args)); }
+int GemelMain(const std::vector<std::string>& args, bool capJobs) {
+  return EndOfOutput(Run(args, capJobs));
+}

@@ -11,8 +11,9 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitAnswered = 0;  // --help or --version was answered
 
 // Runs gemel with its command-line arguments (without the program name) and
-// returns the exit code.
-int GemelMain(const std::vector<std::string>& args);
+// returns the exit code. capJobs: --jobs=N runs at most as many jobs as
+// there are processors; false runs N whatever their number (for tests).
+int GemelMain(const std::vector<std::string>& args, bool capJobs = true);
 
 // The exit code of a run that would end with code, once standard output is
 // flushed: when anything written to it was lost, the run says so on

@@ -5,9 +5,9 @@
 
 #include "bdtimer.h"
 #include "fileclas.h"
+#include "jobs.h"
 #include "numfmt.h"
 #include "platform.h"
-#include "readahead.h"
 
 namespace {
 
@@ -46,6 +46,9 @@ int32_t FirstDifference(const unsigned char* b1, const unsigned char* b2, int32_
   return 0;
 }
 
+// The warning beep of a data mismatch, in its place among the writes.
+void MismatchBeep(unsigned type) { plat::Sys().MessageBeep(type); }
+
 }  // namespace
 
 TPairVerifier::TPairVerifier() : Blocks(std::make_unique<TBlocks>()) {}
@@ -56,16 +59,14 @@ void TPairVerifier::AppendQuoted(const std::string& name) {
   Text += '"';
 }
 
-TPairResult TPairVerifier::ComparePair(const std::string& first, const std::string& second,
-                                       TReadAhead* readAhead) {
-  const TPairResult result = Compare(first, second, readAhead);
+TPairResult TPairVerifier::ComparePair(const std::string& first, const std::string& second) {
+  const TPairResult result = Compare(first, second);
   File1.Close();
   File2.Close();
   return result;
 }
 
-TPairResult TPairVerifier::Compare(const std::string& first, const std::string& second,
-                                   TReadAhead* readAhead) {
+TPairResult TPairVerifier::Compare(const std::string& first, const std::string& second) {
   Text.assign("Comparing ");
   AppendQuoted(first);
   Text += " and ";
@@ -114,10 +115,15 @@ TPairResult TPairVerifier::Compare(const std::string& first, const std::string& 
   TBdTimer progressTimer = rateTimer;
   if (size <= 0) return result;
 
-  if (readAhead != nullptr) readAhead->After(size);
   unsigned char* b1 = Blocks->First;
   unsigned char* b2 = Blocks->Second;
   while (pos < size) {
+    // A pair before this one ended the run: nothing of this pair will be
+    // written, and its reads would only hold up the end.
+    if (jobCancelled()) {
+      result.Verdict = TVerdict::Cancelled;
+      return result;
+    }
     if (pos == 0 || progressTimer.Expired(true)) {
       result.Rate = Rate(rateTimer, pos);
       const plat::NumberMarks& marks = plat::Sys().LocaleMarks();
@@ -161,7 +167,7 @@ TPairResult TPairVerifier::Compare(const std::string& first, const std::string& 
       if (i > 1) Out(WordPair(b1, b2, i - 2));
       Out(WordPair(b1, b2, i - 1));
       if (i < words) Out(WordPair(b1, b2, i));
-      plat::Sys().MessageBeep(0x30);
+      jobSignal(MismatchBeep, 0x30);
       result.Verdict = TVerdict::DataDiffer;
       return result;
     }

@@ -10,8 +10,6 @@
 // Bytes read from each file per pass.
 inline constexpr int32_t CompareBlockSize = 131072;
 
-class TReadAhead;
-
 // What the compare of a pair found.
 enum class TVerdict {
   Identical,       // both files have the same size and the same bytes
@@ -20,6 +18,7 @@ enum class TVerdict {
   SizesDiffer,
   ReadFailed,  // a read of either file failed
   DataDiffer,
+  Cancelled,  // a pair before it in a run of jobs ended the run: left unfinished
 };
 
 // The result of one pair: the verdict, the size of each file once both are
@@ -43,11 +42,10 @@ class TPairVerifier {
   TPairVerifier& operator=(const TPairVerifier&) = delete;
 
   // Compares first with second: writes the "Comparing" line, progress and any
-  // error or mismatch report. readAhead: the read-ahead of the pairs after
-  // this one, told the size once it is known. Both files are closed again
-  // when it returns.
-  TPairResult ComparePair(const std::string& first, const std::string& second,
-                          TReadAhead* readAhead = nullptr);
+  // error or mismatch report. Both files are closed again when it returns.
+  // In a run of jobs it gives up, between two blocks, with the verdict
+  // Cancelled once a pair before it ended the run.
+  TPairResult ComparePair(const std::string& first, const std::string& second);
 
  private:
   // The block buffers start on a page boundary: the system copies file data
@@ -58,7 +56,7 @@ class TPairVerifier {
     unsigned char Second[CompareBlockSize];
   };
 
-  TPairResult Compare(const std::string& first, const std::string& second, TReadAhead* readAhead);
+  TPairResult Compare(const std::string& first, const std::string& second);
   void AppendQuoted(const std::string& name);
 
   std::unique_ptr<TBlocks> Blocks;

@@ -148,14 +148,6 @@ class TPlatform {
   virtual bool SizeOf(int32_t handle, int64_t& size, int32_t& error) = 0;
   virtual void CloseFile(int32_t handle) = 0;
 
-  // Whether the system takes requests to read files ahead, and such a
-  // request: the first length bytes of a regular file (the bytes asked for
-  // are returned), brought into the system's cache for the reads that will
-  // follow; the request may wait until they are there. Safe to call from
-  // threads of their own.
-  virtual bool CanReadAhead() = 0;
-  virtual int64_t ReadAheadFile(const std::string& name, int64_t length) = 0;
-
   // The drive part of a path when it lies on a CD-ROM drive; false otherwise.
   virtual bool CdromDrive(const std::string& path, std::string& drive) = 0;
   // Asks the device that holds path to eject (or load) its medium.

@@ -29,8 +29,6 @@ class TNativePlatform final : public TPlatform {
   bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) override;
   bool SizeOf(int32_t handle, int64_t& size, int32_t& error) override;
   void CloseFile(int32_t handle) override;
-  bool CanReadAhead() override;
-  int64_t ReadAheadFile(const std::string& name, int64_t length) override;
   bool CdromDrive(const std::string& path, std::string& drive) override;
   bool EjectMedia(const std::string& path, bool eject) override;
   void AppInitialize() override;
@@ -45,14 +43,15 @@ class TNativePlatform final : public TPlatform {
   const NumberMarks& LocaleMarks() override;
   std::string LongTimeNow() override;
 
-  // What the POSIX layer keeps from call to call of the compare's thread:
-  // the sizes of the files it opened, as their opening found them (a pair
-  // asks for both sizes right after the open, and each answer would cost a
-  // system call of its own), and the directories of the last files opened,
-  // kept open for the opens relative to them. Only the files of
-  // OpenExisting have size slots: the state has no lock, and the read-ahead,
-  // whose threads open their files themselves, never uses it. Windows opens
-  // each file by its path and keeps nothing here.
+  // What the POSIX layer keeps from call to call of one thread: the sizes
+  // of the files it opened, as their opening found them (a pair asks for
+  // both sizes right after the open, and each answer would cost a system
+  // call of its own), and the directories of the last files opened, kept
+  // open for the opens relative to them. Each thread that compares pairs
+  // has a state of its own (ThreadState), so that the files of a directory
+  // are opened through the descriptor that this thread opened at its first
+  // file there, and no lock is needed. Windows opens each file by its path
+  // and keeps nothing.
   struct TOpenState {
     struct TSize {
       bool Used;
@@ -66,10 +65,16 @@ class TNativePlatform final : public TPlatform {
     TSize Sizes[4] = {};  // room for a pair's two files, with slots to spare
     TDir Dirs[2];
     size_t LastDir = 0;
+
+    TOpenState() = default;
+    ~TOpenState();  // closes the directories kept
+    TOpenState(const TOpenState&) = delete;
+    TOpenState& operator=(const TOpenState&) = delete;
   };
 
  private:
-  TOpenState Open;
+  // The state of the calling thread, made at its first open.
+  static TOpenState& ThreadState();
 };
 
 }  // namespace plat

@@ -5,11 +5,8 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
-#include <sys/vfs.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -330,22 +327,17 @@ bool TNativePlatform::IdentifyDir(const std::string& path, DirIdentity& id) {
 
 namespace {
 
-// The working directory, asked for once: the program never changes it, and
-// every name shown or paired is made full against it.
+// The working directory, asked for once (by whichever thread asks first):
+// the program never changes it, and every name shown or paired is made full
+// against it. Empty when the system cannot tell it.
 const std::string& WorkingDirectory() {
-  static std::string cwd;
-  static bool known = false;
-  if (!known) {
+  static const std::string cwd = [] {
     for (size_t size = 256;; size *= 2) {
       std::vector<char> buf(size);
-      if (getcwd(buf.data(), size)) {
-        cwd = buf.data();
-        known = true;
-        break;
-      }
-      if (errno != ERANGE) break;
+      if (getcwd(buf.data(), size)) return std::string(buf.data());
+      if (errno != ERANGE) return std::string();
     }
-  }
+  }();
   return cwd;
 }
 
@@ -427,6 +419,20 @@ namespace {
 
 using TOpenState = TNativePlatform::TOpenState;
 
+}  // namespace
+
+TOpenState::~TOpenState() {
+  for (TDir& dir : Dirs)
+    if (dir.Fd >= 0) close(dir.Fd);
+}
+
+TOpenState& TNativePlatform::ThreadState() {
+  thread_local TOpenState state;
+  return state;
+}
+
+namespace {
+
 void RememberSize(TOpenState& state, int32_t handle, int64_t size) {
   for (TOpenState::TSize& s : state.Sizes) {
     if (!s.Used) {
@@ -479,7 +485,8 @@ bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_
   static const int access[] = {O_RDONLY, O_WRONLY, O_RDWR, O_RDONLY};
   // Non-blocking, so that a FIFO never holds the open; only regular files
   // are taken. Their reads do not heed the flag, so it stays set.
-  int fd = OpenInDirectory(Open, name, access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  TOpenState& state = ThreadState();
+  int fd = OpenInDirectory(state, name, access[mode & 3] | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = WinError(errno);
     return false;
@@ -491,8 +498,8 @@ bool TNativePlatform::OpenExisting(const std::string& name, int32_t mode, int32_
     return false;
   }
   handle = fd;
-  ForgetSize(Open, fd);
-  RememberSize(Open, fd, st.st_size);
+  ForgetSize(state, fd);
+  RememberSize(state, fd, st.st_size);
   return true;
 }
 
@@ -523,7 +530,7 @@ bool TNativePlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int
 }
 
 bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
-  for (const TOpenState::TSize& s : Open.Sizes) {
+  for (const TOpenState::TSize& s : ThreadState().Sizes) {
     if (s.Used && s.Handle == handle) {
       size = s.Size;
       return true;
@@ -539,82 +546,8 @@ bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
 }
 
 void TNativePlatform::CloseFile(int32_t handle) {
-  ForgetSize(Open, handle);
+  ForgetSize(ThreadState(), handle);
   close(handle);
-}
-
-bool TNativePlatform::CanReadAhead() { return true; }
-
-namespace {
-
-#if defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_READ)
-// Brings length bytes of a file into the cache through a mapping that asks
-// for huge pages: the first touch of a page of such a mapping has the system
-// read the 4 MiB around it as two huge blocks that it keeps whole in its
-// cache, which costs a fraction of the processor time of filling the cache
-// page by page, as the advice does. So one page is mapped, populated and
-// unmapped for every 4 MiB; nothing here reads it (the compare reads the
-// file itself), and a file cut short meanwhile only makes the population
-// fail. False when the system cannot, before anything was asked.
-bool PopulateHuge(int fd, off_t length) {
-  constexpr off_t step = off_t{4} << 20;
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  for (off_t at = 0; at < length; at += step) {
-    void* map = mmap(nullptr, page, PROT_READ, MAP_SHARED, fd, at);
-    if (map == MAP_FAILED) return at > 0;
-    bool done = madvise(map, page, MADV_HUGEPAGE) == 0 &&
-                (madvise(map, page, MADV_POPULATE_READ) == 0 || errno != EINVAL);
-    munmap(map, page);
-    if (!done) return at > 0;
-  }
-  return true;
-}
-#else
-bool PopulateHuge(int, off_t) { return false; }
-#endif
-
-// How the file system of an open file keeps it: in memory (tmpfs, ramfs),
-// and whether it keeps times of last access at all.
-struct TStore {
-  bool InMemory = false;
-  bool NoAccessTimes = false;
-};
-
-TStore StoreOf(int fd) {
-  TStore store;
-  struct statfs fs;
-  if (fstatfs(fd, &fs) != 0) return store;
-  const auto type = static_cast<uint32_t>(fs.f_type);
-  store.InMemory = type == 0x01021994u || type == 0x858458f6u;  // tmpfs, ramfs
-  store.NoAccessTimes = (fs.f_flags & ST_NOATIME) != 0;
-  return store;
-}
-
-}  // namespace
-
-// A file system that keeps its files in memory has nothing to read ahead,
-// and a mapping's touch would give a hole of such a file memory of its own.
-// A mapping also marks its file as read, and the compare may never reach the
-// file (it stops at the first difference); so a file is mapped only when it
-// can be opened without marking it (its owner's and the administrator's
-// right) or its file system keeps no such times, and otherwise only advised.
-int64_t TNativePlatform::ReadAheadFile(const std::string& name, int64_t length) {
-  constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const TPathBase at(name);
-  int fd = at.Open(flags | O_NOATIME);
-  bool unmarked = fd >= 0;
-  if (fd < 0 && errno == EPERM) fd = at.Open(flags);
-  if (fd < 0) return 0;
-  struct stat st;
-  off_t asked = 0;
-  const TStore store = StoreOf(fd);
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && !store.InMemory) {
-    asked = st.st_size < length ? st.st_size : static_cast<off_t>(length);
-    unmarked = unmarked || store.NoAccessTimes;
-    if (!unmarked || !PopulateHuge(fd, asked)) posix_fadvise(fd, 0, asked, POSIX_FADV_WILLNEED);
-  }
-  close(fd);
-  return asked;
 }
 
 namespace {

@@ -283,12 +283,6 @@ bool TNativePlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
 
 void TNativePlatform::CloseFile(int32_t handle) { CloseHandle(AsHandle(handle)); }
 
-// Files open for sequential reading (FILE_FLAG_SEQUENTIAL_SCAN) are read
-// ahead by the system itself; the files of later pairs are not asked for.
-bool TNativePlatform::CanReadAhead() { return false; }
-
-int64_t TNativePlatform::ReadAheadFile(const std::string&, int64_t) { return 0; }
-
 namespace {
 
 // The drive part of a path: a letter with its colon, or for a network name

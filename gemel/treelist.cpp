@@ -4,6 +4,7 @@
 
 #include "exclude.h"
 #include "fileclas.h"
+#include "jobs.h"
 #include "numfmt.h"
 #include "platform.h"
 
@@ -175,7 +176,7 @@ void ShowBrowsing(const std::string& dir, int32_t count) {
   // An empty directory part is the current directory.
   const std::string shown = dir.empty() ? std::string(".") + plat::Sys().Form().Sep : dir;
   std::string line = Padded(head + Shorten(shown, width) + countText) + "\r";
-  std::fputs(line.c_str(), stdout);
+  jobPuts(line.c_str(), stdout);
   FlushStatus();
 }
 

@@ -253,21 +253,22 @@ CASES = [
     # Files that change between the listing and the reading. Into a pipe the
     # progress text is written every 250 ms; the program is held in such a
     # write while it reads a big pair (in a tree: its first pair), and the file
-    # changes then.
+    # changes then. They hold one pair at a time (--jobs=1): with pairs
+    # compared at once, a later pair may be read before the change.
     case("a second file that shrinks after its size was taken is a read error",
-         args=["one", "two"], platforms=("posix",), setup=big(b"", b"", HOLD),
+         args=["--jobs=1", "one", "two"], platforms=("posix",), setup=big(b"", b"", HOLD),
          tmpdir=FAST_TMP, skip=need_sparse(2 * HOLD), timeout=120,
          midway=("stdout", held_after_browsing, shrink("two")),
          stdout=single(LATER_PROGRESS + 'Error reading "two"\n' + AFTER_ERROR_AT +
                        NOT_IDENTICAL), code=1),
     case("a first file that shrinks after its size was taken is a read error",
-         args=["one", "two"], platforms=("posix",), setup=big(b"", b"", HOLD),
+         args=["--jobs=1", "one", "two"], platforms=("posix",), setup=big(b"", b"", HOLD),
          tmpdir=FAST_TMP, skip=need_sparse(2 * HOLD), timeout=120,
          midway=("stdout", held_after_browsing, shrink("one")),
          stdout=single(LATER_PROGRESS + 'Error reading "one"\n' + AFTER_ERROR_AT +
                        NOT_IDENTICAL), code=1),
     case("a listed file that is gone when its turn comes is an open error",
-         args=["a", "b"], files={"a/y": "y", "b/y": "y"}, platforms=("posix",),
+         args=["--jobs=1", "a", "b"], files={"a/y": "y", "b/y": "y"}, platforms=("posix",),
          setup=big_in_trees, tmpdir=FAST_TMP, skip=need_sparse(2 * HOLD), timeout=120,
          midway=("stdout", held_after_tree_browsing, vanish("a/y")),
          stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +
@@ -279,7 +280,7 @@ CASES = [
     # the folder whose files are read.
     case("a folder %s while its first file is compared: its next file is read from "
          "the folder as it was" % what,
-         args=["a", "b"], files={"a/y": "same", "b/y": "same"}, platforms=("posix",),
+         args=["--jobs=1", "a", "b"], files={"a/y": "same", "b/y": "same"}, platforms=("posix",),
          setup=big_in_trees, tmpdir=FAST_TMP, skip=need_sparse(2 * HOLD), timeout=120,
          midway=("stdout", held_after_tree_browsing, move_folder("a", "old", replacement)),
          stdout=BANNER + browsing([(top("a"), 0)]) + comparing("x", "x") +

@@ -40,6 +40,7 @@ Long options (a prefix of a name that begins no other name will do):
   --exclude-from=FILE   The same for each pattern of FILE, one a line.
   --keep-going          Compare every pair; fail at the end if any failed.
   --extra               Also report what only the copy holds, as failures.
+  --jobs=N              Compare up to N pairs at once (1 to 1024, or auto).
   --help                Display this text and end.
   --version             Display the version and the licence, and end.
   --                    End the options; later arguments are paths.

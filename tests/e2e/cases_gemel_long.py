@@ -18,7 +18,7 @@ def one_pair(one, two, size):
 
 
 CASES = [
-    # Prefixes, judged against the names of options still to be built too.
+    # Prefixes of one name, and of several.
     *on_each("a prefix of --help", HELP, args=["--he"]),
     *on_each("one letter will do where it begins one name", HELP, args=["--h"]),
     *on_each("a prefix of --keep-going", USAGE, args=["--k"], code=1),
@@ -28,13 +28,13 @@ CASES = [
     refused("ambiguous: quoted with its value", ["--ex=x", "a", "b"],
             "option '--ex=x' is ambiguous"),
 
-    # Unknown names: the names of options still to be built among them.
+    # Unknown names.
     refused("an unknown name", ["a", "b", "--nosuch"], "unknown option '--nosuch'"),
     refused("an unknown name quoted with its value", ["--nosuch=1"],
             "unknown option '--nosuch=1'"),
     refused("names are case-sensitive", ["--Help"], "unknown option '--Help'"),
-    refused("a name not built yet", ["--jobs=2", "a", "b"], "unknown option '--jobs=2'"),
-    refused("a prefix of a name not built yet", ["--j"], "unknown option '--j'"),
+    refused("a prefix of an option that takes a value, without it", ["--j"],
+            "option '--jobs' requires a value"),
     refused("the first error or answer ends the scan", ["--nosuch", "--help"],
             "unknown option '--nosuch'"),
     *on_each("an answer before an error ends the scan", HELP, args=["--help", "--nosuch"]),

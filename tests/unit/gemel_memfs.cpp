@@ -1,7 +1,11 @@
 #include "gemel_memfs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include "jobs.h"
 
 namespace {
 
@@ -17,6 +21,10 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+int64_t TMemPlatform::SizeOfNode(const TNode& node) {
+  return node.Zeros >= 0 ? node.Zeros : static_cast<int64_t>(node.Data.size());
+}
+
 TMemPlatform::TMemPlatform(TKind kind) : Cwd(kind == TKind::Windows ? "c:\\" : "/"), Kind(kind) {}
 
 const plat::TPathForm& TMemPlatform::Form() const {
@@ -28,6 +36,7 @@ bool TMemPlatform::TooLong(const std::string& path) const {
 }
 
 std::string TMemPlatform::FullPath(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   if (path.empty()) return path;
   const char sep = Form().Sep;
   std::string in = path;
@@ -190,6 +199,30 @@ void TMemPlatform::SetUnopenable(const std::string& path) {
   Nodes[Make(path, false)].Unopenable = true;
 }
 
+void TMemPlatform::AddZeros(const std::string& path, int64_t size) {
+  Nodes[Make(path, false)].Zeros = size;
+}
+
+void TMemPlatform::HoldUntilCancelled(const std::string& path) {
+  Nodes[Make(path, false)].Held = true;
+}
+
+int64_t TMemPlatform::BytesRead(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
+  const int node = Resolve(path);
+  return node < 0 ? 0 : Nodes[node].Read;
+}
+
+void TMemPlatform::ProcessMessages() {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
+  ++PumpTurns;
+}
+
+void TMemPlatform::MessageBeep(unsigned type) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
+  Beeps.push_back(type);
+}
+
 void TMemPlatform::SetSizeless(const std::string& path) {
   Nodes[Make(path, false)].Sizeless = true;
 }
@@ -221,11 +254,13 @@ void TMemPlatform::MapDrive(char letter, const std::string& share) {
 }
 
 bool TMemPlatform::FileExists(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   const int node = Resolve(path);
   return node >= 0 && !Nodes[node].Dir;
 }
 
 bool TMemPlatform::DirectoryExists(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   const int node = Resolve(path);
   return node >= 0 && Nodes[node].Dir;
 }
@@ -241,6 +276,7 @@ bool TMemPlatform::Match(const char* mask, const char* name) const {
 
 plat::ListResult TMemPlatform::ListEntries(const std::string& dir, const std::string& mask,
                                            std::vector<plat::DirItem>& out) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   if (TooLong(dir + mask) || TooLong(FullPath(dir + mask))) return plat::ListResult::Unreadable;
   bool notDir = false;
   const int node = Resolve(dir.empty() ? "." : dir, &notDir);
@@ -272,6 +308,7 @@ plat::ListResult TMemPlatform::ListEntries(const std::string& dir, const std::st
 }
 
 bool TMemPlatform::IdentifyDir(const std::string& path, plat::DirIdentity& id) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   const int node = Resolve(path.empty() ? "." : path);
   if (node < 0 || !Nodes[node].Dir) return false;
   id = {1, static_cast<uint64_t>(node)};
@@ -279,12 +316,14 @@ bool TMemPlatform::IdentifyDir(const std::string& path, plat::DirIdentity& id) {
 }
 
 std::string TMemPlatform::NetworkForm(const std::string& fullPath) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   if (!Windows() || fullPath.size() < 2 || fullPath[1] != ':') return fullPath;
   auto m = Mapped.find(Lower(fullPath[0]));
   return m == Mapped.end() ? fullPath : m->second + fullPath.substr(2);
 }
 
 std::string TMemPlatform::ShortForm(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   return Resolve(path) >= 0 ? path : std::string();
 }
 
@@ -314,6 +353,7 @@ int TMemPlatform::OpenTarget(const std::string& name, bool* notDir) {
 }
 
 bool TMemPlatform::OpenExisting(const std::string& name, int32_t, int32_t& handle, int32_t& error) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   if (TooLong(name)) {
     error = 206;  // the file name is too long
     return false;
@@ -336,32 +376,50 @@ bool TMemPlatform::OpenExisting(const std::string& name, int32_t, int32_t& handl
 bool TMemPlatform::ReadBytes(int32_t handle, void* dest, uint32_t count, uint32_t& got,
                              int32_t& error) {
   got = 0;
+  std::unique_lock<std::recursive_mutex> hold(Guard);
   if (handle < 1 || handle > static_cast<int32_t>(Open.size()) || Open[handle - 1].Node < 0) {
     error = 6;
     return false;
   }
+  const int node = Open[handle - 1].Node;
+  if (Nodes[node].Held && Open[handle - 1].Pos > 0) {
+    // Past its first read the file waits, once, until a pair before it has
+    // ended the run of jobs (or for ten seconds at most).
+    Nodes[node].Held = false;
+    hold.unlock();
+    for (int ms = 0; ms < 10000 && !jobCancelled(); ++ms)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    hold.lock();
+  }
   TOpen& f = Open[handle - 1];
-  const std::string& data = Nodes[f.Node].Data;
-  const int64_t left = static_cast<int64_t>(data.size()) - f.Pos;
+  const TNode& n = Nodes[node];
+  const int64_t left = SizeOfNode(n) - f.Pos;
   got = left <= 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(left, count));
-  if (got > 0) std::memcpy(dest, data.data() + f.Pos, got);
+  if (got > 0 && n.Zeros >= 0) {
+    std::memset(dest, 0, got);
+  } else if (got > 0) {
+    std::memcpy(dest, n.Data.data() + f.Pos, got);
+  }
   f.Pos += got;
+  Nodes[node].Read += got;
   return true;
 }
 
 bool TMemPlatform::SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   if (handle < 1 || handle > static_cast<int32_t>(Open.size()) || Open[handle - 1].Node < 0) {
     return false;
   }
   if (origin < 0 || origin > 2) return false;
   TOpen& f = Open[handle - 1];
-  const int64_t base[] = {0, f.Pos, static_cast<int64_t>(Nodes[f.Node].Data.size())};
+  const int64_t base[] = {0, f.Pos, SizeOfNode(Nodes[f.Node])};
   if (base[origin] + offset < 0) return false;
   f.Pos = position = base[origin] + offset;
   return true;
 }
 
 bool TMemPlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   if (handle < 1 || handle > static_cast<int32_t>(Open.size()) || Open[handle - 1].Node < 0) {
     error = 6;
     return false;
@@ -370,15 +428,17 @@ bool TMemPlatform::SizeOf(int32_t handle, int64_t& size, int32_t& error) {
     error = 5;
     return false;
   }
-  size = static_cast<int64_t>(Nodes[Open[handle - 1].Node].Data.size());
+  size = SizeOfNode(Nodes[Open[handle - 1].Node]);
   return true;
 }
 
 void TMemPlatform::CloseFile(int32_t handle) {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   if (handle >= 1 && handle <= static_cast<int32_t>(Open.size())) Open[handle - 1].Node = -1;
 }
 
 uint32_t TMemPlatform::TickCount() {
+  std::lock_guard<std::recursive_mutex> hold(Guard);
   const uint32_t now = Ticks;
   Ticks += TickStep;
   return now;

@@ -5,11 +5,13 @@
 // through the two directories opened from last, as the POSIX layer keeps
 // them), with a current directory, directories that cannot be read, files
 // that cannot be opened, links to directories, and a clock that the test
-// sets.
+// sets. Its calls may come from several threads at once (the jobs of a
+// run); the tree is built before they begin.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,13 @@ class TMemPlatform : public plat::TPlatform {
   void SetUnopenable(const std::string& path);
   // A file that opens but whose size the system cannot tell.
   void SetSizeless(const std::string& path);
+  // A file of size zero bytes that takes no memory.
+  void AddZeros(const std::string& path, int64_t size);
+  // A file whose second read waits until a job before the reader's has
+  // ended the run (jobCancelled), for ten seconds at most.
+  void HoldUntilCancelled(const std::string& path);
+  // The bytes read from a file so far.
+  int64_t BytesRead(const std::string& path);
   // Renames an entry; to must not exist yet, its parent must.
   void Rename(const std::string& from, const std::string& to);
   // A drive letter mapped to a network share such as \\srv\share.
@@ -60,18 +69,16 @@ class TMemPlatform : public plat::TPlatform {
   bool SeekTo(int32_t handle, int64_t offset, int32_t origin, int64_t& position) override;
   bool SizeOf(int32_t handle, int64_t& size, int32_t& error) override;
   void CloseFile(int32_t handle) override;
-  bool CanReadAhead() override { return false; }
-  int64_t ReadAheadFile(const std::string&, int64_t) override { return 0; }
   bool CdromDrive(const std::string&, std::string&) override { return false; }
   bool EjectMedia(const std::string&, bool) override { return false; }
   void AppInitialize() override {}
-  void ProcessMessages() override { ++PumpTurns; }
+  void ProcessMessages() override;
   uint32_t TickCount() override;
   bool InputIsConsole() override { return false; }
   bool OutputIsConsole() override { return false; }
   bool KeyPressed() override { return false; }
   bool ReadKey(char&) override { return false; }
-  void MessageBeep(unsigned type) override { Beeps.push_back(type); }
+  void MessageBeep(unsigned type) override;
   std::string OemToAnsiText(const std::string& text) override { return text; }
   const plat::NumberMarks& LocaleMarks() override { return Marks; }
   std::string LongTimeNow() override { return "12:00:00"; }
@@ -83,6 +90,9 @@ class TMemPlatform : public plat::TPlatform {
     bool Unreadable = false;
     bool Unopenable = false;
     bool Sizeless = false;
+    int64_t Zeros = -1;  // a file of so many zero bytes instead of Data
+    bool Held = false;
+    int64_t Read = 0;  // bytes read
     // Entries of a directory: the name as written, and the node it leads to.
     std::vector<std::pair<std::string, int>> Entries;
   };
@@ -92,6 +102,7 @@ class TMemPlatform : public plat::TPlatform {
   };
 
   bool Windows() const { return Kind == TKind::Windows; }
+  static int64_t SizeOfNode(const TNode& node);
   bool TooLong(const std::string& path) const;
   // The root of a full path ("c:\", "\\srv\share\" or "/") and its names.
   bool Split(const std::string& full, std::string& root, std::vector<std::string>& names) const;
@@ -117,6 +128,8 @@ class TMemPlatform : public plat::TPlatform {
   };
   TKeptDir Kept[2];
   size_t LastKept = 0;
+  // Guards the calls of the platform; a call may make others.
+  std::recursive_mutex Guard;
 };
 
 // Puts a platform in place for the life of the object, and the one before
