@@ -104,7 +104,6 @@ void applyOption(Token& t, const OptionRow& row) {
     case K::SEPARATOR:
     case K::USAGE:    // the caller's: it ends the scan
     case K::VERSION:  // likewise
-    case K::UNBUILT:  // never found: an unknown option
     case K::UNIFIED:  // long options alone: applyNamed
     case K::COLOR:
     case K::EXCLUDE:
@@ -267,7 +266,7 @@ TokenUse scanLongOption(const char* text, const char* source, const char* next) 
   const OptionRow* row = findLongOption(name, length, &ambiguous);
   if (ambiguous)
     hvr_failure(KIND_USER, EXIT_USERERROR, "option '%s' is ambiguous in %s", text, source);
-  if (row == nullptr || row->kind == K::UNBUILT)
+  if (row == nullptr)
     hvr_failure(KIND_USER, EXIT_USERERROR, "unknown option '%s' in %s", text, source);
   const LongValue form = longValueOf(row->kind);
   if (form == LongValue::NONE && equals != nullptr)

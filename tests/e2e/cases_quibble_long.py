@@ -96,13 +96,13 @@ CASES = [
     settings("--quiet twice is level 0", ["--quiet", "--quiet"]),
     settings("the last value counts, long or letter", ["--width", "70", "{O}W80"], W80),
 
-    # Prefixes: judged against every name, the ones not built yet too.
+    # Prefixes: judged against every name.
     settings("a prefix of one name", ["--bin", "--ignore-c"], {**BINARY, "I": ON["I"]}),
     settings("a prefix with a value", ["--wid=80"], W80),
     settings("a prefix with the next argument", ["--look", "50,3"], look(50, 3)),
     settings("the whole name wins over a longer one", ["--unix"], UNIX),
     rejected("a prefix of two names", ["--ignore"], alert("option '--ignore' is ambiguous")),
-    rejected("a prefix of a name not built yet and another", ["--uni"],
+    rejected("a prefix of --unix and --unified", ["--uni"],
              alert("option '--uni' is ambiguous")),
     rejected("ambiguous: quoted with its value", ["--ex=x"],
              alert("option '--ex=x' is ambiguous")),
