@@ -285,13 +285,14 @@ CASES = [
               files=FAILING, setup=unreadable_middle, platforms=("posix",),
               stdout=BEFORE_FAILING, stderr="{LOGO}\nquibble failure: read error in dir1{S}m.txt\n",
               code=254),
-    # Two windows of 32,000 records of 10,000 characters: about 640 MB an
-    # engine, so that the address space of 1 GiB holds one and no more.
+    # Two windows of 2,000 records of 200,000 characters: some 800 MB of
+    # address space for an engine (but few pages touched), so that 1 GiB
+    # holds one and no more. The run of the case itself is one pair at a
+    # time; the check makes the runs under the limit.
     case("where the memory for several engines cannot be had, fewer run",
-         args=["--jobs=8", "{O}Q3", "{O}L32000", "{O}W10000", "dir1", "dir2"], files=CUTS,
+         args=["--jobs=1", "{O}Q3", "{O}L2000", "{O}W200000", "dir1", "dir2"], files=CUTS,
          platforms=("posix",), stdout="{~.*~}", stderr="{~.*~}", timeout=120,
-         check=fewer_engines(["-Q3", "-L32000", "-W10000", "dir1", "dir2"],
-                             1.0)),
+         check=fewer_engines(["-Q3", "-L2000", "-W200000", "dir1", "dir2"], 1.0)),
     # A single compare is one pair, whatever the count.
     case("a single compare under four jobs", args=["--jobs=4", "a.txt", "b.txt"], files=TWO,
          stdout=TWO_STDOUT, stderr="{LOGO}\n"),
