@@ -154,6 +154,10 @@ void hvr_debugopen(const char** cursor) {
 }
 
 void hvr_debugclose() {
+  // Without a log nothing changes: a fatal end on one thread, while pairs
+  // are compared on others (which only run without a log), leaves the
+  // state they read as it is.
+  if (debugStream == nullptr) return;
   if (debugIsFile) fclose(debugStream);
   debugIsFile = false;
   debugStream = nullptr;
