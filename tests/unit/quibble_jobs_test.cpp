@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "quibble.h"
@@ -66,6 +68,8 @@ class StillClock final : public SysDep {
   SysDep& real_ = platformSysDep();
 };
 
+StillClock stillClock;
+
 // What a run wrote, standard output and standard error joined, and its code.
 struct Output {
   int code;
@@ -86,7 +90,6 @@ Output runQuibble(const std::vector<std::string>& args) {
   FILE* joined = tmpfile();
   dup2(fileno(joined), 1);
   dup2(fileno(joined), 2);
-  static StillClock stillClock;
   SysDep* const was = hvr_sys;
   hvr_sys = &stillClock;
   int code = quibbleMain(static_cast<int>(words.size()), argv.data());
@@ -109,6 +112,67 @@ Output runQuibble(const std::vector<std::string>& args) {
 void put(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A run that a fatal error ends, in the process of a death test: both
+// streams into the file at path.
+[[noreturn]] void runToItsEnd(std::vector<std::string> args, const fs::path& path) {
+  std::vector<char*> argv;
+  static char name[] = "quibble";
+  argv.push_back(name);
+  for (std::string& w : args) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  FILE* out = fopen(path.string().c_str(), "wb");
+  dup2(fileno(out), 1);
+  dup2(fileno(out), 2);
+  hvr_sys = &stillClock;
+  std::exit(quibbleMain(static_cast<int>(args.size()) + 1, argv.data()));
+}
+
+// A pair whose reads fail amid pairs before and after it: under four jobs
+// the run ends as one pair at a time ends, with the pairs before it, the
+// failure, and nothing of the pairs after it.
+TEST(JobRunDeathTest, AReadErrorEndsTheRunInItsPlace) {
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no file here whose reads fail";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The same folder in the process of each death test, which runs the test
+  // anew up to its statement: made by the first, found by the others.
+  const fs::path root = fs::temp_directory_path() / "quibble-jobs-read-error";
+  if (!fs::exists(root / "d2" / "m.txt")) {
+    fs::remove_all(root);
+    for (const char* d : {"d1", "d2"})
+      for (int i = 0; i < 40; ++i)
+        for (const char* first : {"a", "z"})
+          put(root / d / (first + std::to_string(10 + i) + ".txt"), "x\n");
+    std::error_code failed;
+    fs::create_symlink("/proc/self/mem", root / "d1" / "m.txt", failed);
+    if (failed) {
+      fs::remove_all(root);
+      GTEST_SKIP() << "no link to a file whose reads fail: " << failed.message();
+    }
+    put(root / "d2" / "m.txt", "x\n");
+  }
+  const fs::path old = fs::current_path();
+  fs::current_path(root);
+
+  EXPECT_EXIT(runToItsEnd({"--jobs=1", "d1", "d2"}, root / "one.txt"),
+              testing::ExitedWithCode(EXIT_IOFAILURE), "");
+  EXPECT_EXIT(runToItsEnd({"--jobs=4", "d1", "d2"}, root / "four.txt"),
+              testing::ExitedWithCode(EXIT_IOFAILURE), "");
+  const std::string one = contents(root / "one.txt");
+  // The pairs before it and none after it; the message goes out before what
+  // standard output still holds.
+  EXPECT_NE(one.find("quibble failure: read error in d1/m.txt\n"), std::string::npos) << one;
+  EXPECT_NE(one.find("and (2) d2/a49.txt\n"), std::string::npos) << one;
+  EXPECT_EQ(one.find("d1/z"), std::string::npos) << one;
+  EXPECT_EQ(contents(root / "four.txt"), one);
+  fs::current_path(old);
+  fs::remove_all(root);
 }
 
 // d1 against d2: pairs the same, pairs with a few differences and with many,
