@@ -229,6 +229,17 @@ BEFORE_FAILING = "".join(same_pair("dir1{S}a%02d.txt" % i, "dir2{S}a%02d.txt" % 
                          for i in range(30)) + "\n** comparing (1) dir1{S}m.txt and (2) dir2{S}m.txt\n"
 
 
+# A pair whose name in the second tree is too long for Windows, after 20
+# pairs that fit: the alert comes after them, and the run ends there.
+DEEP_B = "d2/" + "b" * 180
+LONG_NAME = "z" * 80 + ".txt"
+TOO_LONG = {"d1/" + LONG_NAME: "x\n", DEEP_B + "/" + LONG_NAME: "x\n"}
+for _i in range(20):
+    TOO_LONG["d1/a%02d.txt" % _i] = TOO_LONG[DEEP_B + "/a%02d.txt" % _i] = "x\n"
+BEFORE_TOO_LONG = "".join(same_pair("d1{S}a%02d.txt" % i, DEEP_B.replace("/", "{S}")
+                                    + "{S}a%02d.txt" % i) for i in range(20))
+
+
 def too_big(value, source=CMD):
     return ("{LOGO}\nquibble user alert: --jobs value out of range in %s in %s\n"
             "%s(values 1 to 1024 are allowed)\n" % (value, source, INDENT) + HINT)
@@ -293,6 +304,11 @@ CASES = [
          args=["--jobs=1", "{O}Q3", "{O}L2000", "{O}W200000", "dir1", "dir2"], files=CUTS,
          platforms=("posix",), stdout="{~.*~}", stderr="{~.*~}", timeout=120,
          check=fewer_engines(["-Q3", "-L2000", "-W200000", "dir1", "dir2"], 1.0)),
+    jobs_case("a path too long ends the walk in its place",
+              ["--jobs=4", "d1", DEEP_B.replace("/", "{S}")], files=TOO_LONG,
+              platforms=("win",), stdout=BEFORE_TOO_LONG, code=255,
+              stderr="{LOGO}\nquibble user alert: path too long: "
+                     + DEEP_B.replace("/", "{S}") + "{S}" + LONG_NAME + "\n" + HINT),
     # A single compare is one pair, whatever the count.
     case("a single compare under four jobs", args=["--jobs=4", "a.txt", "b.txt"], files=TWO,
          stdout=TWO_STDOUT, stderr="{LOGO}\n"),
