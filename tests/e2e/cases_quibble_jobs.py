@@ -285,9 +285,7 @@ CASES = [
               stderr="{LOGO}\n" + summary(20, 2, 0), more=over_a_mebibyte, timeout=120),
     jobs_case("a report of more than 1 MiB in the first pair of the walk",
               ["--jobs=4", "dir1", "dir2"], files=big(first=True), stdout="{~.*~}",
-              stderr="{LOGO}\n" + summary(6, 2, 0), more=over_a_mebibyte, timeout=120,
-              skip=lambda plat: "the runner never makes the first job the head, which then "
-                                "waits at its hold limit for ever: run once that is mended"),
+              stderr="{LOGO}\n" + summary(6, 2, 0), more=over_a_mebibyte, timeout=120),
     jobs_case("the closing warning names the longest cut of all pairs",
               ["--jobs=4", "{O}W10", "dir1", "dir2"], files=CUTS, stdout="{~.*~}",
               stderr="{~.*~}\nquibble warning: lines were truncated -- use {O}W60 for "
