@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "diffsearch.h"
+#include "jobs.h"
 #include "newer.h"
 #include "swenvs.h"
 #include "sysdep.h"
@@ -14,18 +15,18 @@ namespace {
 // The time line's ending, the first form that applies.
 void writeTimeLine(FILE* out, const Engine& e, double seconds, int blocks) {
   const EngineSettings& s = e.settings;
-  fprintf(out, "\n** Time: %0.1lf s", seconds);
+  jobPrintf(out, "\n** Time: %0.1lf s", seconds);
   if (e.a.atEof && e.b.atEof)
-    fprintf(out, "    %s in file 1: %lu   file 2: %lu\n", s.binary ? "Blocks" : "Lines",
-            static_cast<unsigned long>(e.a.linesRead), static_cast<unsigned long>(e.b.linesRead));
+    jobPrintf(out, "    %s in file 1: %lu   file 2: %lu\n", s.binary ? "Blocks" : "Lines",
+              static_cast<unsigned long>(e.a.linesRead), static_cast<unsigned long>(e.b.linesRead));
   else if (s.stopAfter > 0 && blocks >= s.stopAfter)
-    fprintf(out, "; compare stopped before end of files (%cA option)\n", hvr_sys->optChar());
+    jobPrintf(out, "; compare stopped before end of files (%cA option)\n", hvr_sys->optChar());
   else if (e.a.atEof || e.b.atEof)
-    fprintf(out, "; file %c ended before file %c\n", e.a.atEof ? e.a.id : e.b.id,
-            e.a.atEof ? e.b.id : e.a.id);
+    jobPrintf(out, "; file %c ended before file %c\n", e.a.atEof ? e.a.id : e.b.id,
+              e.a.atEof ? e.b.id : e.a.id);
   else
-    fprintf(out, "; %d lines (%cL) from both files with no match\n", s.lookahead,
-            hvr_sys->optChar());
+    jobPrintf(out, "; %d lines (%cL) from both files with no match\n", s.lookahead,
+              hvr_sys->optChar());
 }
 
 void closeFiles(Engine& e) {
@@ -74,8 +75,8 @@ PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOr
   // At /Q2 the header and verdict go to standard error: what the report holds
   // so far goes out first, so that the two streams keep their order when joined.
   // (At /Q3 the message layer does it; see the run sequence.)
-  if (out == stderr && s.quiet < 3) fflush(stdout);
-  if (s.quiet < 3) fprintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
+  if (out == stderr && s.quiet < 3) jobFlush(stdout);
+  if (s.quiet < 3) jobPrintf(out, "\n** comparing (1) %s and (2) %s\n", file1, file2);
   uint32_t start = hvr_sys->clockMs();
   if (e.unified != nullptr) e.unified->beginPair();
   PairResult pair = compareLoop(e);
@@ -87,17 +88,18 @@ PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOr
   bool truncated = pair.longestCut > 0;
   if (pair.longestCut > e.longestCut) e.longestCut = pair.longestCut;
 
-  if (out == stderr && s.quiet < 3) fflush(stdout);
+  if (out == stderr && s.quiet < 3) jobFlush(stdout);
   if (s.quiet == 0) writeTimeLine(out, e, seconds, blocks);
   if (s.quiet >= 3) {
-    printf("%s: %s and %s\n", blocks > 0 ? "different" : verdictText(s, truncated), file1, file2);
+    jobPrintf(stdout, "%s: %s and %s\n", blocks > 0 ? "different" : verdictText(s, truncated),
+              file1, file2);
   } else if (blocks > 0) {
     uint32_t lines = pair.shownA + pair.shownB;
-    fprintf(out, "** The files are significantly different (%lu+%lu line%s in %d block%s)\n",
-            static_cast<unsigned long>(pair.shownA), static_cast<unsigned long>(pair.shownB),
-            lines == 1 ? "" : "s", blocks, blocks == 1 ? "" : "s");
+    jobPrintf(out, "** The files are significantly different (%lu+%lu line%s in %d block%s)\n",
+              static_cast<unsigned long>(pair.shownA), static_cast<unsigned long>(pair.shownB),
+              lines == 1 ? "" : "s", blocks, blocks == 1 ? "" : "s");
   } else {
-    fprintf(out, "** The files are %s.\n", verdictText(s, truncated));
+    jobPrintf(out, "** The files are %s.\n", verdictText(s, truncated));
   }
   const bool stopped = s.stopAfter > 0 && blocks >= s.stopAfter;
   if (e.unified != nullptr && !(e.a.atEof && e.b.atEof) && !stopped)
@@ -109,8 +111,10 @@ PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOr
 }
 
 const char* verdictText(const EngineSettings& s, bool truncated) {
-  static char withinWidth[64];
-  static char optionsAndWidth[64];
+  // The texts with the option character are made in buffers of the calling
+  // thread, as pairs are compared on several threads at once.
+  thread_local char withinWidth[64];
+  thread_local char optionsAndWidth[64];
   bool massaged = s.collapseBlanks || s.ignoreEmpty || s.ignoreCase;
   if (s.quiet >= 3) {
     if (!truncated) return massaged ? "identical/massaged" : "identical";
@@ -137,7 +141,7 @@ namespace {
 void fileNotice(int quiet, bool reportAlone, const char* name, const char* format,
                 const char* word) {
   if (quiet >= 3) {
-    printf("%s: %s\n", word, name);
+    jobPrintf(stdout, "%s: %s\n", word, name);
     return;
   }
   hvr_warning(2, format, name);
@@ -145,10 +149,10 @@ void fileNotice(int quiet, bool reportAlone, const char* name, const char* forma
     // The copy for the report; a report that is a diff alone leaves it on
     // standard error.
     FILE* copy = reportAlone ? stderr : stdout;
-    if (reportAlone) fflush(stdout);
-    fprintf(copy, "\n%s warning: ", hvr_progname());
-    fprintf(copy, format, name);
-    fputc('\n', copy);
+    if (reportAlone) jobFlush(stdout);
+    jobPrintf(copy, "\n%s warning: ", hvr_progname());
+    jobPrintf(copy, format, name);
+    jobPutc('\n', copy);
   }
 }
 
@@ -164,7 +168,7 @@ void complainExtra(int quiet, bool reportAlone, const char* name) {
 
 void reportTruncation(const EngineSettings& s, int64_t longestCut) {
   if (longestCut <= 0) return;
-  if (s.quiet <= 2) fputc('\n', stderr);
+  if (s.quiet <= 2) jobPutc('\n', stderr);
   hvr_warning(2, "lines were truncated -- use %cW%lld for complete comparison\n",
               hvr_sys->optChar(),
               static_cast<long long>(s.width) + static_cast<long long>(longestCut));

@@ -26,7 +26,8 @@ struct PairOutcome {
 PairOutcome compareFiles(Engine& e, const char* file1, const char* file2, PairOrigin origin);
 
 // The word for a pair without difference blocks, truncated when a line of the
-// pair was cut at the width.
+// pair was cut at the width. A text made for the option character lies in a
+// buffer of the calling thread, until its next call.
 const char* verdictText(const EngineSettings& settings, bool truncated);
 
 // A notice about a missing file at quietness level quiet; format holds one %s

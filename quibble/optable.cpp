@@ -219,6 +219,11 @@ const OptionRow rows[] = {
      .longValue = "[=N]",
      .meaning = "Quietness level N (0 to 3); bare: as plain /Q."},
     {.kind = K::BRIEF, .longName = "brief", .meaning = "One line for each pair of files, as /Q3."},
+    {.kind = K::JOBS,
+     .value = {.field = &op.jobs},
+     .longName = "jobs",
+     .longValue = "=N|auto",
+     .meaning = "Compare up to N pairs of files at once."},
     {.letter = 'Z',
      .kind = K::RESET,
      .usage = "  /Z       Reset all options to default values.",
@@ -229,9 +234,6 @@ const OptionRow rows[] = {
     {.letter = '/', .kind = K::SEPARATOR},
     {.letter = '-', .kind = K::SEPARATOR},
     {.letter = 'T', .kind = K::RETIRED},
-
-    // Names taken for options still to be built: unknown options until then.
-    {.kind = K::UNBUILT, .longName = "jobs"},
 };
 
 // A text of the table with the platform's option character: a "/" names an
@@ -295,6 +297,7 @@ LongValue longValueOf(OptionKind kind) {
     case K::STRING:
     case K::EXCLUDE:
     case K::EXCLUDE_FROM:
+    case K::JOBS:
       return LongValue::REQUIRED;
     case K::QUIET:
     case K::DEBUG:

@@ -33,7 +33,7 @@ enum class OptionKind {
   EXCLUDE,       // --exclude=PATTERN: a name that multiple compares leave out
   EXCLUDE_FROM,  // --exclude-from=FILE: the names of the lines of a file, likewise
   EXTRA,         // --extra: files found only in a second directory are reported
-  UNBUILT,       // a long name that is taken but not built yet: an unknown option
+  JOBS,          // --jobs=N|auto: up to N pairs of a walk compared at once
 };
 
 // Whether a long option takes a value after "=" (or, when it is required,
@@ -62,8 +62,7 @@ struct OptionRow {
   // The long name, without its "--"; null for an option without one.
   const char* longName = nullptr;
   // The --help line of the long name: its value as it is written ("=N",
-  // "[=FILE]"; empty for none) and a one-line meaning. Null meaning: the
-  // line is left out (a name not built yet).
+  // "[=FILE]"; empty for none) and a one-line meaning.
   const char* longValue = "";
   const char* meaning = nullptr;
 };
@@ -75,10 +74,8 @@ std::span<const OptionRow> optionRows();
 const OptionRow* findOption(int c);
 
 // The row of a long name, or of a prefix of exactly one long name (a whole
-// name wins over the longer ones that it begins). Every long name is judged,
-// the names not built yet too, so that a prefix keeps its meaning as they
-// are built. Null with ambiguous set when the prefix begins several names,
-// null alone when it begins none.
+// name wins over the longer ones that it begins). Null with ambiguous set
+// when the prefix begins several names, null alone when it begins none.
 const OptionRow* findLongOption(const char* name, size_t length, bool* ambiguous);
 
 // The usage text, with the defaults (it resets every option).

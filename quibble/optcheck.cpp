@@ -93,7 +93,7 @@ void checkOptions() {
   buildLineNumFormat();
 }
 
-void reportOptions() {
+void reportOptions(int pairsAtOnce) {
   hvr_debugln("CC: These option settings affect input:");
   if (op.binary) {
     hvr_debugmore("(%cR) all files are read as binary", O());
@@ -172,4 +172,5 @@ void reportOptions() {
                   op.exitIfDiff);
     hvr_debugmore("                         %d if no differences at all", op.exitIfSame);
   }
+  hvr_debugmore("(--jobs) up to %d pairs compared at once", pairsAtOnce);
 }

@@ -4,5 +4,6 @@
 // Settles conflicts, makes implied settings, builds the line-number format.
 void checkOptions();
 
-// The settings report into the debug log.
-void reportOptions();
+// The settings report into the debug log; pairsAtOnce: how many pairs the
+// run compares at once.
+void reportOptions(int pairsAtOnce);

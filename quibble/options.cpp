@@ -38,6 +38,7 @@ void setDefaultOptions() {
   op.context = 3;
   op.color = 0;
   op.extra = 0;
+  op.jobs = defaultJobs;
   exclusions.clear();
   memset(switchState, 0, sizeof switchState);
 }

@@ -30,7 +30,15 @@ struct OptionSet {
   int context;             // --unified=N, 0..1000: context lines of the unified report
   int color;               // --color=WHEN: 0 never, 1 always, 2 when standard output is a terminal
   int extra;               // --extra: files found only in a second directory are reported
+  int jobs;                // --jobs=N|auto, 1..1024: pairs of a walk compared at once; jobsAuto
 };
+
+// The value of op.jobs that --jobs=auto gives: the count follows the devices
+// of the walk's two paths.
+inline constexpr int jobsAuto = 0;
+
+// The job count of a run that does not give --jobs (and after /Z).
+inline constexpr int defaultJobs = 1;
 
 extern OptionSet op;
 

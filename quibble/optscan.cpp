@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "jobcount.h"
 #include "optable.h"
 #include "options.h"
 #include "swenvs.h"
@@ -103,12 +104,12 @@ void applyOption(Token& t, const OptionRow& row) {
     case K::SEPARATOR:
     case K::USAGE:    // the caller's: it ends the scan
     case K::VERSION:  // likewise
-    case K::UNBUILT:  // never found: an unknown option
     case K::UNIFIED:  // long options alone: applyNamed
     case K::COLOR:
     case K::EXCLUDE:
     case K::EXCLUDE_FROM:
     case K::EXTRA:
+    case K::JOBS:
       break;
     case K::EXIT_CODE:
       op.exitIfDiff = row.letter == '1';
@@ -173,24 +174,32 @@ std::string leftOverName(const OptionRow& row, const char* value, const char* re
               static_cast<int>(strlen(hvr_progname())) + 13, ' ', shown, source);
 }
 
+// The number of a long option without a letter: decimal digits alone, in
+// min..max, or the message of the letters' form.
+int namedNumber(const OptionRow& row, const char* value, const char* shown, const char* source,
+                int min, int max) {
+  char* end = nullptr;
+  long n = *value >= '0' && *value <= '9' ? strtol(value, &end, 10) : -1;
+  if (end == nullptr || *end != '\0') badNamedValue(row, shown, source);
+  if (n < min || n > max)
+    hvr_failure(KIND_USER, EXIT_USERERROR,
+                "--%s value out of range in %s in %s\n%*c(values %d to %d are allowed)",
+                row.longName, shown, source, static_cast<int>(strlen(hvr_progname())) + 13, ' ',
+                min, max);
+  return static_cast<int>(n);
+}
+
 // Applies a long option that has no letter, with its value (null for none).
 void applyNamed(const OptionRow& row, const char* value, const char* shown, const char* source) {
   if (row.kind == K::UNIFIED) {
-    constexpr int mostContext = 1000;
     op.unified = 1;
-    if (value == nullptr) {
-      *row.value.field = 3;
-      return;
-    }
-    char* end = nullptr;
-    long n = *value >= '0' && *value <= '9' ? strtol(value, &end, 10) : -1;
-    if (end == nullptr || *end != '\0') badNamedValue(row, shown, source);
-    if (n > mostContext)
-      hvr_failure(KIND_USER, EXIT_USERERROR,
-                  "--%s value out of range in %s in %s\n%*c(values %d to %d are allowed)",
-                  row.longName, shown, source, static_cast<int>(strlen(hvr_progname())) + 13, ' ',
-                  0, mostContext);
-    *row.value.field = static_cast<int>(n);
+    *row.value.field = value == nullptr ? 3 : namedNumber(row, value, shown, source, 0, 1000);
+    return;
+  }
+  if (row.kind == K::JOBS) {
+    *row.value.field = strcmp(value, "auto") == 0
+                           ? jobsAuto
+                           : namedNumber(row, value, shown, source, 1, kJobsMost);
     return;
   }
   if (row.kind == K::EXTRA) {
@@ -226,7 +235,7 @@ void applyNamed(const OptionRow& row, const char* value, const char* shown, cons
 // quote shown.
 void applyLong(const OptionRow& row, const char* value, const char* shown, const char* source) {
   if (row.kind == K::UNIFIED || row.kind == K::COLOR || row.kind == K::EXCLUDE ||
-      row.kind == K::EXCLUDE_FROM || row.kind == K::EXTRA) {
+      row.kind == K::EXCLUDE_FROM || row.kind == K::EXTRA || row.kind == K::JOBS) {
     applyNamed(row, value, shown, source);
     return;
   }
@@ -257,7 +266,7 @@ TokenUse scanLongOption(const char* text, const char* source, const char* next) 
   const OptionRow* row = findLongOption(name, length, &ambiguous);
   if (ambiguous)
     hvr_failure(KIND_USER, EXIT_USERERROR, "option '%s' is ambiguous in %s", text, source);
-  if (row == nullptr || row->kind == K::UNBUILT)
+  if (row == nullptr)
     hvr_failure(KIND_USER, EXIT_USERERROR, "unknown option '%s' in %s", text, source);
   const LongValue form = longValueOf(row->kind);
   if (form == LongValue::NONE && equals != nullptr)

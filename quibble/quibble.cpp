@@ -5,8 +5,11 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "compare.h"
+#include "jobcount.h"
 #include "optable.h"
 #include "optcheck.h"
 #include "options.h"
@@ -36,6 +39,118 @@ bool makeWindow(Engine* engine, LookAhead* window, char id) {
   window->capacity = 0;
   window->slots = static_cast<LineRecord**>(calloc(n, sizeof(LineRecord*)));
   return window->slots != nullptr;
+}
+
+// The engines of the run, one for each worker of its jobs. The first is the
+// run's own, made as a run of one pair at a time makes it: memory that it
+// cannot have ends the program. Each of the others, with all the memory its
+// pairs can need (windows, records, the unified report's hunk), is made only
+// where the memory can be had; the run compares as many pairs at once as
+// there are engines.
+class Engines {
+ public:
+  Engines(const EngineSettings& settings, int wanted) {
+    if (!reserve(wanted)) {
+      wanted = 1;
+      if (!reserve(wanted)) hvr_nomem("quibble", __LINE__, "can't allocate look-ahead buffers");
+    }
+    // The windows hold a read block of each file: static, not on the stack.
+    static Engine first;
+    allocateBuffers(&first, settings);
+    engines_.push_back(&first);
+    if (settings.unified >= 0) {
+      // A diff holds the lines as the files hold them: line ends too.
+      hvr_sys->rawStdout();
+      reports_.push_back(std::make_unique<UnifiedReport>(first));
+      first.unified = reports_.back().get();
+      // The first report, too, must not ask for memory once others run.
+      if (wanted > 1 && !first.unified->reserveAll()) wanted = 1;
+    }
+    while (static_cast<int>(engines_.size()) < wanted && addEngine(settings)) {
+    }
+  }
+  ~Engines() {
+    for (size_t i = 0; i < engines_.size(); ++i) {
+      engines_[i]->unified = nullptr;
+      freeBuffers(engines_[i]);
+      if (i > 0) delete engines_[i];
+    }
+  }
+  Engines(const Engines&) = delete;
+  Engines& operator=(const Engines&) = delete;
+
+  int count() const { return static_cast<int>(engines_.size()); }
+  Engine& operator[](int worker) { return *engines_[static_cast<size_t>(worker)]; }
+
+  // The most characters cut from one line by any engine.
+  int64_t longestCut() const {
+    int64_t most = 0;
+    for (const Engine* e : engines_) most = e->longestCut > most ? e->longestCut : most;
+    return most;
+  }
+
+ private:
+  bool reserve(int engines) {
+    try {
+      engines_.reserve(static_cast<size_t>(engines));
+      reports_.reserve(static_cast<size_t>(engines));
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+  bool addEngine(const EngineSettings& settings) {
+    std::unique_ptr<Engine> engine(new (std::nothrow) Engine);
+    if (engine == nullptr) return false;
+    std::unique_ptr<UnifiedReport> report;
+    bool made = tryBuffers(engine.get(), settings, engines_[0]->layout);
+    if (made && settings.unified >= 0) {
+      report.reset(new (std::nothrow) UnifiedReport(*engine, std::nothrow));
+      made = report != nullptr && report->made();
+    }
+    if (!made) {
+      freeBuffers(engine.get());
+      return false;
+    }
+    // The room for both lists was reserved with the first engine.
+    engine->unified = report.get();
+    if (report != nullptr) reports_.push_back(std::move(report));
+    engines_.push_back(engine.release());
+    return true;
+  }
+
+  // allocateBuffers for an engine beside the first, with the first's record
+  // layout: false where the memory cannot be had.
+  static bool tryBuffers(Engine* engine, const EngineSettings& settings,
+                         const RecordLayout& layout) {
+    engine->settings = settings;
+    engine->layout = layout;
+    bool madeA = makeWindow(engine, &engine->a, '1');
+    bool madeB = makeWindow(engine, &engine->b, '2');
+    if (!madeA || !madeB) return false;
+    for (int i = 0; i < settings.lookahead; ++i) {
+      if ((engine->a.slots[i] = tryNewLineRecord(layout)) == nullptr) return false;
+      ++engine->a.capacity;
+      if ((engine->b.slots[i] = tryNewLineRecord(layout)) == nullptr) return false;
+      ++engine->b.capacity;
+    }
+    clearSync(&engine->sync);
+    engine->skipEqual = true;
+    engine->longestCut = 0;
+    return true;
+  }
+
+  std::vector<Engine*> engines_;  // the first is static, the others owned
+  std::vector<std::unique_ptr<UnifiedReport>> reports_;
+};
+
+// How many pairs the run compares at once: one for a single compare, and
+// one with a debug log, so that the log tells one pair after another.
+int pairsAtOnce(const ComparePlan& plan) {
+  if (plan.single || op.debug) return 1;
+  if (op.jobs == jobsAuto) return autoJobCount({plan.pathA, plan.pathB});
+  return cappedJobCount(op.jobs);
 }
 
 }  // namespace
@@ -118,8 +233,9 @@ int quibbleMain(int argc, char** argv) {
   checkOptions();
   ComparePlan plan = planCompare(specs, op.subdirs, &exclusions, op.extra != 0);
   hvr_logo(nullptr);
+  const int jobs = pairsAtOnce(plan);
   if (op.debug) {
-    reportOptions();
+    reportOptions(jobs);
     dumpFileSpecs(plan);
   }
   fixSameKey();
@@ -128,25 +244,18 @@ int quibbleMain(int argc, char** argv) {
   // one, so that they go out a buffer at a time and the joined streams still
   // keep their order.
   hvr_flushfirst(op.quiet >= 3);
-  // The windows hold a read block of each file: static, not on the stack.
-  static Engine engine;
-  allocateBuffers(&engine, engineSettings(op));
-  std::unique_ptr<UnifiedReport> unified;
-  if (engine.settings.unified >= 0) {
-    // A diff holds the lines as the files hold them: line ends too.
-    hvr_sys->rawStdout();
-    unified = std::make_unique<UnifiedReport>(engine);
-    engine.unified = unified.get();
+  int code;
+  {
+    Engines engines(engineSettings(op), jobs);
+    int differed = compareSpecs(
+        plan,
+        [&engines](int worker, const char* file1, const char* file2, PairOrigin origin) {
+          return compareFiles(engines[worker], file1, file2, origin);
+        },
+        engines.count());
+    code = differed ? op.exitIfDiff : op.exitIfSame;
+    reportTruncation(engines[0].settings, engines.longestCut());
   }
-
-  int differed = compareSpecs(plan, [](const char* file1, const char* file2, PairOrigin origin) {
-    return compareFiles(engine, file1, file2, origin);
-  });
-  int code = differed ? op.exitIfDiff : op.exitIfSame;
-  reportTruncation(engine.settings, engine.longestCut);
-  engine.unified = nullptr;
-  unified.reset();
-  freeBuffers(&engine);
   freeFileSpecs(specs);
   return hvr_finish(code);  // or a failure, when the report was lost
 }

@@ -1,6 +1,7 @@
 // The compare plan and the directory walk.
 #include "quibble_file.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "hvrpath.h"
+#include "jobs.h"
 #include "options.h"
 #include "sweeper.h"
 #include "swenvs.h"
@@ -192,19 +194,23 @@ ComparePlan makePlan(const FileSpecList& list, int subdirs, const Exclusions* ex
 // The walk of a multiple compare: called by the sweeper for each directory of
 // the first tree, it pairs the files there with their namesakes under path B
 // and counts the outcomes; with extra, it also reports the files of the
-// second tree that the first lacks.
+// second tree that the first lacks. Each pair goes to a job of the runner
+// with its names copied, as the walk goes on to the next ones while it is
+// compared; the walk's own notices (missing files, extras) are written in
+// their place among the jobs' reports.
 class DirCompare final : public SweepVisitor {
  public:
-  DirCompare(const ComparePlan& plan, const PairCompare& compare)
-      : plan_(plan), compare_(compare), secondOnly_(*this) {}
+  DirCompare(const ComparePlan& plan, const WorkerCompare& compare, JobRunner& runner)
+      : plan_(plan), compare_(compare), runner_(runner), secondOnly_(*this) {}
 
   void visit(const char* dir) override;
   bool enters(const char* name) override;
   void leave(const char* dir, bool entered) override;
 
-  unsigned long nSame = 0;
-  unsigned long nDifferent = 0;
-  unsigned long nMissing = 0;
+  // The outcomes, counted by the jobs; the extras by the walk.
+  std::atomic<unsigned long> nSame = 0;
+  std::atomic<unsigned long> nDifferent = 0;
+  std::atomic<unsigned long> nMissing = 0;
   unsigned long nExtra = 0;
 
  private:
@@ -236,19 +242,72 @@ class DirCompare final : public SweepVisitor {
   void findExtras(PathBuf& dirB, size_t dirLenB, PathBuf* dirA, size_t dirLenA);
   void reportExtra(const char* file);
 
+  void count(PairOutcome::Kind kind);
+  void handOver();
+
+  // The most pairs that one job compares: enough that the hand-over to a
+  // worker costs little beside the pairs of small files, few enough that the
+  // jobs of a directory share its pairs out.
+  static constexpr int kPairsPerJob = 16;
+
   const ComparePlan& plan_;
-  const PairCompare& compare_;
+  const WorkerCompare& compare_;
+  JobRunner& runner_;
   PathBuf curDirA_;               // the directory of the first tree, with a trailing separator
   PathBuf curDirB_;               // the matching directory under path B
   std::vector<Search> searches_;  // one for each name pattern, kept from one directory to the next
   SecondOnly secondOnly_;
+  std::string batch_;  // the names of the pairs not yet handed over: A, NUL, B, NUL, ...
+  int batched_ = 0;    // pairs in batch_
 };
 
-// Compares one pair found by the walk and counts its outcome.
+// Compares one pair found by the walk and counts its outcome: at once, one
+// pair at a time; else in a job, with the pairs that come before and after
+// it in the directory.
 void DirCompare::comparePair(const char* fileA, const char* fileB) {
-  hvr_pathcheck(fileA);
-  hvr_pathcheck(fileB);
-  switch (compare_(fileA, fileB, PairOrigin::WALK).kind) {
+  if (runner_.workers() == 1) {
+    hvr_pathcheck(fileA);
+    hvr_pathcheck(fileB);
+    count(compare_(0, fileA, fileB, PairOrigin::WALK).kind);
+    return;
+  }
+  if (!hvr_sys->pathFits(fileA) || !hvr_sys->pathFits(fileB)) {
+    // The alert comes after every pair before this one.
+    handOver();
+    hvr_pathcheck(fileA);
+    hvr_pathcheck(fileB);
+  }
+  try {
+    batch_.append(fileA).append(1, '\0').append(fileB).append(1, '\0');
+  } catch (const std::bad_alloc&) {
+    hvr_nomem("quibble_file", __LINE__, "can't make space for path names");
+  }
+  if (++batched_ == kPairsPerJob) handOver();
+}
+
+// Hands the pairs gathered so far to one job, which compares them in order.
+// Before the walk writes anything of its own, or leaves a directory, so that
+// what it writes comes after them.
+void DirCompare::handOver() {
+  if (batched_ == 0) return;
+  try {
+    runner_.add([this, names = std::move(batch_), pairs = batched_](int worker) {
+      const char* a = names.c_str();
+      for (int i = 0; i < pairs; ++i) {
+        const char* b = a + strlen(a) + 1;
+        count(compare_(worker, a, b, PairOrigin::WALK).kind);
+        a = b + strlen(b) + 1;
+      }
+    });
+  } catch (const std::bad_alloc&) {
+    hvr_nomem("quibble_file", __LINE__, "can't make space for path names");
+  }
+  batch_ = std::string();
+  batched_ = 0;
+}
+
+void DirCompare::count(PairOutcome::Kind kind) {
+  switch (kind) {
     case PairOutcome::Kind::DIFFERENT:
       ++nDifferent;
       break;
@@ -339,8 +398,10 @@ void DirCompare::visit(const char* dir) {
     SysFind handle = search.handle;
     if (!more) {
       hvr_debugln("CF:     no matching files");
-      if (op.complain & 1)
+      if (op.complain & 1) {
+        handOver();
         complainMissing(op.quiet, op.unified != 0, curDirA_.text(), "no files match %s");
+      }
       ++nMissing;
     }
     for (; more; more = hvr_findnext(HVR_MASK_FILES, &entry, handle)) {
@@ -361,6 +422,7 @@ void DirCompare::visit(const char* dir) {
   }
   // The extras of a directory follow its pairs; when the first tree's
   // directory could not be listed, what it lacks cannot be told.
+  handOver();
   if (plan_.extra && listed) findExtras(curDirB_, dirLenB, &curDirA_, dirLenA);
   hvr_debugln("CF: ===========================================================");
 }
@@ -450,27 +512,42 @@ void dumpFileSpecs(const ComparePlan& plan) {
   if (plan.extra) hvr_debugmore("files only in path B are reported");
 }
 
-int compareSpecs(const ComparePlan& plan, const PairCompare& compare) {
+int compareSpecs(const ComparePlan& plan, const WorkerCompare& compare, int jobs) {
   if (plan.single) {
     for (const char* name : plan.names) {
       hvr_pathcheck(name);
       if (!hvr_sys->isStdin(name) && hvr_pathkind(name) != PATH_FILE)
         hvr_failure(KIND_USER, EXIT_NOTFOUND, "file '%s' does not exist", name);
     }
-    PairOutcome pair = compare(plan.names[0], plan.names[1], PairOrigin::NAMED);
+    PairOutcome pair = compare(0, plan.names[0], plan.names[1], PairOrigin::NAMED);
     return pair.kind == PairOutcome::Kind::DIFFERENT ? 1 : 0;
   }
 
-  DirCompare walk(plan, compare);
-  if (!sweeper(plan.pathA.c_str(), plan.walkDepth, walk))
-    hvr_failure(KIND_USER, EXIT_NOTFOUND, "path %s does not exist", plan.pathA.c_str());
-  unsigned long total = walk.nSame + walk.nDifferent + walk.nMissing;
+  JobRunner runner(jobs);
+  DirCompare walk(plan, compare, runner);
+  const bool walked = sweeper(plan.pathA.c_str(), plan.walkDepth, walk);
+  // The summary and the exit code wait for every pair.
+  runner.finish();
+  if (!walked) hvr_failure(KIND_USER, EXIT_NOTFOUND, "path %s does not exist", plan.pathA.c_str());
+  unsigned long same = walk.nSame;
+  unsigned long different = walk.nDifferent;
+  unsigned long missing = walk.nMissing;
+  unsigned long total = same + different + missing;
   if (total + walk.nExtra > 1) {
     fflush(stdout);
     fprintf(stderr, "\n** summary: %lu pairs compared -- same %lu, different %lu, missing %lu",
-            total, walk.nSame, walk.nDifferent, walk.nMissing);
+            total, same, different, missing);
     if (plan.extra) fprintf(stderr, ", extra %lu", walk.nExtra);
     fputc('\n', stderr);
   }
-  return walk.nDifferent != 0 ? 1 : 0;
+  return different != 0 ? 1 : 0;
+}
+
+int compareSpecs(const ComparePlan& plan, const PairCompare& compare) {
+  return compareSpecs(
+      plan,
+      [&compare](int, const char* file1, const char* file2, PairOrigin origin) {
+        return compare(file1, file2, origin);
+      },
+      1);
 }

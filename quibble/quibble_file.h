@@ -46,6 +46,15 @@ void dumpFileSpecs(const ComparePlan& plan);
 using PairCompare =
     std::function<PairOutcome(const char* file1, const char* file2, PairOrigin origin)>;
 
+// The same in the engine of one worker of the run's jobs (0 to jobs - 1).
+using WorkerCompare =
+    std::function<PairOutcome(int worker, const char* file1, const char* file2, PairOrigin origin)>;
+
 // Runs every comparison of the plan, each pair through compare; returns 1
 // when any pair differed (files found only in the second tree never count).
+// A walk compares up to jobs pairs at once, with the output of one pair
+// after another; a single compare is one pair, on worker 0.
+int compareSpecs(const ComparePlan& plan, const WorkerCompare& compare, int jobs);
+
+// compareSpecs one pair at a time.
 int compareSpecs(const ComparePlan& plan, const PairCompare& compare);

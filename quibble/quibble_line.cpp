@@ -59,17 +59,22 @@ void fixSameKey() {
   // two lines is always a byte comparison of their keys (sameKey).
 }
 
+LineRecord* tryNewLineRecord(const RecordLayout& layout) {
+  void* block = layout.recordSize == SIZE_MAX ? nullptr : malloc(layout.recordSize);
+  if (block == nullptr) return nullptr;
+  LineRecord* r = static_cast<LineRecord*>(block);
+  aim(r, layout);
+  return r;
+}
+
 LineRecord* newLineRecord(const RecordLayout& layout, int slotIndex) {
-  size_t recordSize = layout.recordSize;
-  void* block = recordSize == SIZE_MAX ? nullptr : malloc(recordSize);
-  if (block == nullptr)
+  LineRecord* r = tryNewLineRecord(layout);
+  if (r == nullptr)
     hvr_nomem("quibble_line", __LINE__, "\tYou might reduce %cL below %d or reduce %cW%s",
               hvr_sys->optChar(), slotIndex, hvr_sys->optChar(),
               layout.keyArea != 0 ? (hvr_sys->optChar() == '/' ? ", or turn on the /M option."
                                                                : ", or turn on the -M option.")
                                   : "");
-  LineRecord* r = static_cast<LineRecord*>(block);
-  aim(r, layout);
   return r;
 }
 

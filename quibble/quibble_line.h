@@ -129,8 +129,11 @@ void fixSameKey();
 // into the debug log.
 RecordLayout fixRecordLayout(const EngineSettings& settings);
 
-// Creates the record of one slot of a window of that layout.
+// Creates the record of one slot of a window of that layout; memory that
+// cannot be had ends the program.
 LineRecord* newLineRecord(const RecordLayout& layout, int slotIndex);
+// The same, null where the memory cannot be had.
+LineRecord* tryNewLineRecord(const RecordLayout& layout);
 void freeLineRecord(LineRecord* record);
 
 // The place of a record's line, kept behind its key area (the record's

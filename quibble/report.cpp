@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "jobs.h"
 #include "unified.h"
 
 namespace {
@@ -21,27 +22,27 @@ unsigned long before(const LookAhead* buffer) {
 // Writes the number of the first line of a part, and ",last" when it has more than one.
 void range(const LookAhead* buffer, int n) {
   const EngineSettings& s = *buffer->settings;
-  printf(s.lineNumFmt(), numAt(buffer, 0));
-  if (n > 1) printf(s.lineNumFmtC, ',', numAt(buffer, n - 1));
+  jobPrintf(stdout, s.lineNumFmt(), numAt(buffer, 0));
+  if (n > 1) jobPrintf(stdout, s.lineNumFmtC, ',', numAt(buffer, n - 1));
 }
 
 // The UNIX-style header: "NaM", "NdM" or "NcM" with ranges.
 void unixHeader(const Engine& e, int nA, int nB) {
   const EngineSettings& s = e.settings;
-  if (s.color) fputs(colorCyan, stdout);
+  if (s.color) jobPuts(colorCyan, stdout);
   if (nA == 0) {
-    printf(s.lineNumFmt(), before(&e.a));
-    printf(s.lineNumFmtC, 'a', numAt(&e.b, 0));
-    if (nB > 1) printf(s.lineNumFmtC, ',', numAt(&e.b, nB - 1));
+    jobPrintf(stdout, s.lineNumFmt(), before(&e.a));
+    jobPrintf(stdout, s.lineNumFmtC, 'a', numAt(&e.b, 0));
+    if (nB > 1) jobPrintf(stdout, s.lineNumFmtC, ',', numAt(&e.b, nB - 1));
   } else if (nB == 0) {
     range(&e.a, nA);
-    printf(s.lineNumFmtC, 'd', before(&e.b));
+    jobPrintf(stdout, s.lineNumFmtC, 'd', before(&e.b));
   } else {
     range(&e.a, nA);
-    printf(s.lineNumFmtC, 'c', numAt(&e.b, 0));
-    if (nB > 1) printf(s.lineNumFmtC, ',', numAt(&e.b, nB - 1));
+    jobPrintf(stdout, s.lineNumFmtC, 'c', numAt(&e.b, 0));
+    if (nB > 1) jobPrintf(stdout, s.lineNumFmtC, ',', numAt(&e.b, nB - 1));
   }
-  fputs(s.color ? colorEndLine : "\n", stdout);
+  jobPuts(s.color ? colorEndLine : "\n", stdout);
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ void showChunk(const unsigned char* data, int len, const char* end) {
   for (int i = 0; i < len; ++i) {
     // Room for one escape.
     if (k > sizeof out - 4) {
-      fwrite(out, 1, k, stdout);
+      jobWrite(out, 1, k, stdout);
       k = 0;
     }
     unsigned char c = data[i];
@@ -66,22 +67,22 @@ void showChunk(const unsigned char* data, int len, const char* end) {
       out[k++] = '>';
     }
   }
-  fwrite(out, 1, k, stdout);
-  fputs(end, stdout);
+  jobWrite(out, 1, k, stdout);
+  jobPuts(end, stdout);
 }
 
 void showLine(const EngineSettings& s, const LineRecord* record, char id) {
-  if (s.color) fputs(id == '1' ? colorRed : colorGreen, stdout);
+  if (s.color) jobPuts(id == '1' ? colorRed : colorGreen, stdout);
   if (s.unixStyle)
-    fputs(id == '1' ? "< " : "> ", stdout);
+    jobPuts(id == '1' ? "< " : "> ", stdout);
   else
-    printf(s.lineNumFmtC, id, static_cast<unsigned long>(record->lineNum), s.lineNumSep);
+    jobPrintf(stdout, s.lineNumFmtC, id, static_cast<unsigned long>(record->lineNum), s.lineNumSep);
   const char* end = s.color ? colorEndLine : "\n";
   if (s.binary) {
     showChunk(record->text, record->textLen, end);
   } else {
-    fwrite(record->text, 1, static_cast<size_t>(record->textLen), stdout);
-    fputs(end, stdout);
+    jobWrite(record->text, 1, static_cast<size_t>(record->textLen), stdout);
+    jobPuts(end, stdout);
   }
 }
 
@@ -120,10 +121,10 @@ ReportedBlock makeReport(Engine& e) {
   if (s.unixStyle)
     unixHeader(e, nA, nB);
   else if (s.quiet < 2)
-    fputc('\n', stdout);
+    jobPutc('\n', stdout);
   showBlock(&e.a, nA);
   purgeLines(&e.a, settledA);
-  if (s.unixStyle && nA > 0 && nB > 0) fputs("---\n", stdout);
+  if (s.unixStyle && nA > 0 && nB > 0) jobPuts("---\n", stdout);
   showBlock(&e.b, nB);
   purgeLines(&e.b, settledB);
   clearSync(&e.sync);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "jobs.h"
 #include "report.h"
 #include "swenvs.h"
 #include "sysdep.h"
@@ -17,17 +19,20 @@ constexpr size_t readBackSize = 64 * 1024;
 // "line before,0" for none.
 void writeRange(char sign, uint64_t start, uint64_t count) {
   if (count == 1)
-    printf("%c%llu", sign, static_cast<unsigned long long>(start));
+    jobPrintf(stdout, "%c%llu", sign, static_cast<unsigned long long>(start));
   else
-    printf("%c%llu,%llu", sign, static_cast<unsigned long long>(count == 0 ? start - 1 : start),
-           static_cast<unsigned long long>(count));
+    jobPrintf(stdout, "%c%llu,%llu", sign,
+              static_cast<unsigned long long>(count == 0 ? start - 1 : start),
+              static_cast<unsigned long long>(count));
 }
 
 // The time that a file header shows: the file's last change, or the time of
 // the run for standard input.
 void stampOf(const char* name, char* buf, size_t size) {
-  static int64_t runSeconds = -1;
-  static int32_t runNanos = 0;
+  // Only a single compare reads standard input; per thread all the same, as
+  // the pairs of a walk are compared on several threads.
+  thread_local int64_t runSeconds = -1;
+  thread_local int32_t runNanos = 0;
   int64_t seconds = 0;
   int32_t nanos = 0;
   if (hvr_sys->isStdin(name)) {
@@ -55,9 +60,46 @@ UnifiedReport::UnifiedReport(Engine& engine)
   lead_.reserve(static_cast<size_t>(context_));
 }
 
+UnifiedReport::UnifiedReport(Engine& engine, std::nothrow_t)
+    : e_(engine),
+      context_(engine.settings.unified),
+      bound_(4 * static_cast<size_t>(engine.settings.lookahead) +
+             2 * static_cast<size_t>(engine.settings.unified)),
+      readBack_(nullptr) {
+  try {
+    ring_.assign(static_cast<size_t>(context_), nullptr);
+    lead_.reserve(static_cast<size_t>(context_));
+  } catch (const std::bad_alloc&) {
+    ring_.clear();
+    return;
+  }
+  for (LineRecord*& r : ring_)
+    if ((r = tryNewLineRecord(e_.layout)) == nullptr) return;
+  if (!reserveAll()) return;
+  readBack_ = static_cast<unsigned char*>(malloc(readBackSize));
+}
+
+bool UnifiedReport::reserveAll() {
+  // A hunk holds at most its bound before the block that would pass it,
+  // and then the trailing context of that block.
+  const size_t most = bound_ + static_cast<size_t>(context_);
+  try {
+    pool_.reserve(most);
+    hunk_.reserve(most);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  while (pool_.size() < most) {
+    LineRecord* r = tryNewLineRecord(e_.layout);
+    if (r == nullptr) return false;
+    pool_.push_back(r);
+  }
+  return true;
+}
+
 UnifiedReport::~UnifiedReport() {
   for (LineRecord* r : pool_) freeLineRecord(r);
-  for (LineRecord* r : ring_) freeLineRecord(r);
+  for (LineRecord* r : ring_) freeLineRecord(r);  // free(nullptr) for one never made
   free(readBack_);
 }
 
@@ -236,12 +278,14 @@ void UnifiedReport::writeHeaders() {
   const bool color = e_.settings.color;
   char stamp[64];
   stampOf(e_.a.name, stamp, sizeof stamp);
-  printf("%s--- %s\t%s%s\n", color ? colorBold : "", e_.a.name, stamp, color ? colorEnd : "");
+  jobPrintf(stdout, "%s--- %s\t%s%s\n", color ? colorBold : "", e_.a.name, stamp,
+            color ? colorEnd : "");
   stampOf(e_.b.name, stamp, sizeof stamp);
-  printf("%s+++ %s\t%s%s\n", color ? colorBold : "", e_.b.name, stamp, color ? colorEnd : "");
+  jobPrintf(stdout, "%s+++ %s\t%s%s\n", color ? colorBold : "", e_.b.name, stamp,
+            color ? colorEnd : "");
   headersDone_ = true;
   if (warnedAsCompared_ || e_.settings.binary) return;
-  fflush(stdout);  // what went before the warning stays before it when the streams are joined
+  jobFlush(stdout);  // what went before the warning stays before it when the streams are joined
   for (const LookAhead* w : {&e_.a, &e_.b}) {
     if (!w->input.whole) {
       hvr_warning(1, "unified report of %s shows its lines as compared", w->name);
@@ -271,14 +315,14 @@ void UnifiedReport::writeHunk(size_t entries, uint64_t trailing, bool endsTheFil
   countB_ -= cut;
   if (!headersDone_) writeHeaders();
   const bool color = e_.settings.color;
-  if (color) fputs(colorCyan, stdout);
-  fputs("@@ ", stdout);
+  if (color) jobPuts(colorCyan, stdout);
+  jobPuts("@@ ", stdout);
   writeRange('-', startA_, countA_);
-  fputc(' ', stdout);
+  jobPutc(' ', stdout);
   writeRange('+', startB_, countB_);
-  fputs(" @@", stdout);
-  if (color) fputs(colorEnd, stdout);
-  fputc('\n', stdout);
+  jobPuts(" @@", stdout);
+  if (color) jobPuts(colorEnd, stdout);
+  jobPutc('\n', stdout);
   for (size_t i = from; i < entries; ++i) writeLine(hunk_[i]);
   open_ = false;
 }
@@ -287,8 +331,8 @@ void UnifiedReport::writeLine(const Entry& entry) {
   const LookAhead& window = entry.kind == '+' ? e_.b : e_.a;
   const LineRecord* line = entry.line;
   const bool colored = e_.settings.color && entry.kind != ' ';
-  if (colored) fputs(entry.kind == '-' ? colorRed : colorGreen, stdout);
-  fputc(entry.kind, stdout);
+  if (colored) jobPuts(entry.kind == '-' ? colorRed : colorGreen, stdout);
+  jobPutc(entry.kind, stdout);
   const char* end = colored ? colorEndLine : "\n";
   if (e_.settings.binary) {
     showChunk(line->text, line->textLen, end);
@@ -297,10 +341,10 @@ void UnifiedReport::writeLine(const Entry& entry) {
   if (window.input.whole) {
     writeWhole(window, line, colored);
   } else {
-    fwrite(line->text, 1, static_cast<size_t>(line->textLen), stdout);
-    fputs(end, stdout);
+    jobWrite(line->text, 1, static_cast<size_t>(line->textLen), stdout);
+    jobPuts(end, stdout);
   }
-  if (placeOf(e_.layout, line).noNewline) fputs("\\ No newline at end of file\n", stdout);
+  if (placeOf(e_.layout, line).noNewline) jobPuts("\\ No newline at end of file\n", stdout);
 }
 
 // Writes a line as its file holds it, read back from where it was read,
@@ -319,10 +363,10 @@ void UnifiedReport::writeWhole(const LookAhead& window, const LineRecord* line, 
     left -= static_cast<int64_t>(n);
     at += static_cast<int64_t>(n);
     endsInCr = left == 0 && readBack_[n - 1] == '\r';
-    fwrite(readBack_, 1, endsInCr && colored ? n - 1 : n, stdout);
+    jobWrite(readBack_, 1, endsInCr && colored ? n - 1 : n, stdout);
   }
   if (colored)
-    fputs(endsInCr ? "\x1b[m\r\n" : colorEndLine, stdout);
+    jobPuts(endsInCr ? "\x1b[m\r\n" : colorEndLine, stdout);
   else
-    fputc('\n', stdout);
+    jobPutc('\n', stdout);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "quibble_line.h"
@@ -17,10 +18,22 @@
 class UnifiedReport {
  public:
   // A report for the engine's windows, with its settings' context lines.
+  // Memory that cannot be had ends the program.
   explicit UnifiedReport(Engine& engine);
+  // The same, for an engine beside the run's first: made() tells whether
+  // the memory could be had, and every record a hunk can need is made at
+  // once (reserveAll), so that the report never runs short later.
+  UnifiedReport(Engine& engine, std::nothrow_t);
   ~UnifiedReport();
   UnifiedReport(const UnifiedReport&) = delete;
   UnifiedReport& operator=(const UnifiedReport&) = delete;
+
+  // False when the memory of a report made with std::nothrow could not be had.
+  bool made() const { return readBack_ != nullptr; }
+
+  // Makes every record that the largest hunk needs, so that no pair asks
+  // for memory later: false where it cannot be had (what was made is kept).
+  bool reserveAll();
 
   // A new pair is open in the windows.
   void beginPair();

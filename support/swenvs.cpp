@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "jobs.h"
 #include "sysdep.h"
 
 namespace {
@@ -20,7 +21,7 @@ int logoShown = 0;            // the logo has been handled for standard error
 FILE* debugStream = nullptr;  // none, stderr, stdout or an appended file
 bool debugIsFile = false;     // debugStream is a file of ours, to be closed
 bool flushFirst = false;      // flush standard output before writing to standard error
-void (*exitRoutine)(int) = exit;
+void (*exitRoutine)(int) = jobsExit;
 char* envCopy = nullptr;  // the tokens of the environment variable, cut out in place
 
 // Indent of debug continuation lines: the name, a blank, "XX: ".
@@ -29,20 +30,22 @@ int debugIndent() { return static_cast<int>(strlen(progName)) + 5; }
 // Called before a message goes to stream; always: whether hvr_flushfirst is
 // on or not (the notices that go before an abnormal end, or may).
 void keepOrder(FILE* stream, bool always = false) {
-  if ((flushFirst || always) && stream == stderr) fflush(stdout);
+  if ((flushFirst || always) && stream == stderr) jobFlush(stdout);
 }
 
-// The one place where the layer ends the process.
+// The one place where the layer ends the process: while pairs are compared
+// on other threads, without the exit handlers, which would tear down what
+// those threads still use (jobsExit).
 [[noreturn]] void endProcess(int code) {
   exitRoutine(code);
-  exit(code);
+  jobsExit(code);
 }
 
 void debugLine(const char* format, va_list args) {
   if (debugStream == nullptr) return;
-  vfprintf(debugStream, format, args);
-  fputc('\n', debugStream);
-  fflush(debugStream);
+  jobVprintf(debugStream, format, args);
+  jobPutc('\n', debugStream);
+  jobFlush(debugStream);
 }
 
 }  // namespace
@@ -71,8 +74,8 @@ void hvr_logo(FILE* stream) {
   }
   int room = 76 - static_cast<int>(strlen(progName)) - static_cast<int>(strlen(progVersion));
   bool fits = static_cast<int>(strlen(progNotice)) < room;
-  fprintf(stream, "%s%d %s%c%*s\n", progName, static_cast<int>(sizeof(void*) * CHAR_BIT),
-          progVersion, fits ? ' ' : '\n', fits ? room - 1 : 79, progNotice);
+  jobPrintf(stream, "%s%d %s%c%*s\n", progName, static_cast<int>(sizeof(void*) * CHAR_BIT),
+            progVersion, fits ? ' ' : '\n', fits ? room - 1 : 79, progNotice);
 }
 
 void hvr_warning(int level, const char* format, ...) {
@@ -80,46 +83,49 @@ void hvr_warning(int level, const char* format, ...) {
   va_start(args, format);
   if (level >= quietLevel) {
     keepOrder(stderr);
-    fprintf(stderr, "%s warning: ", progName);
-    vfprintf(stderr, format, args);
-    fputc('\n', stderr);
+    jobPrintf(stderr, "%s warning: ", progName);
+    jobVprintf(stderr, format, args);
+    jobPutc('\n', stderr);
   } else {
     hvr_debugln("XX: level-%d warning suppressed by %cQ%d:", level, hvr_sys->optChar(), quietLevel);
     if (debugStream != nullptr) {
-      fprintf(debugStream, "%*c", debugIndent(), ' ');
-      vfprintf(debugStream, format, args);
-      fputc('\n', debugStream);
-      fflush(debugStream);
+      jobPrintf(debugStream, "%*c", debugIndent(), ' ');
+      jobVprintf(debugStream, format, args);
+      jobPutc('\n', debugStream);
+      jobFlush(debugStream);
     }
   }
   va_end(args);
 }
 
 void hvr_nomem(const char* unit, int line, const char* format, ...) {
+  jobsBeforeExit();
   keepOrder(stderr);
   hvr_debugclose();
   hvr_logo(nullptr);
-  fprintf(stderr, "%s: insufficient memory in %s at line %d\n", progName, unit, line);
+  jobPrintf(stderr, "%s: insufficient memory in %s at line %d\n", progName, unit, line);
   va_list args;
   va_start(args, format);
-  vfprintf(stderr, format, args);
+  jobVprintf(stderr, format, args);
   va_end(args);
-  fputc('\n', stderr);
+  jobPutc('\n', stderr);
   endProcess(EXIT_NOMEM);
 }
 
 void hvr_failure(int kind, int code, const char* format, ...) {
+  jobsBeforeExit();
   keepOrder(stderr);
   hvr_logo(nullptr);
-  fprintf(stderr, "%s %s: ", progName, kind == KIND_FAILURE ? "failure" : "user alert");
+  jobPrintf(stderr, "%s %s: ", progName, kind == KIND_FAILURE ? "failure" : "user alert");
   va_list args;
   va_start(args, format);
-  vfprintf(stderr, format, args);
+  jobVprintf(stderr, format, args);
   va_end(args);
-  fputc('\n', stderr);
+  jobPutc('\n', stderr);
   if (code == EXIT_USERERROR)
-    fprintf(stderr, "     Please check the user guide, or type '%s %c? | more' for instant help.\n",
-            progName, hvr_sys->optChar());
+    jobPrintf(stderr,
+              "     Please check the user guide, or type '%s %c? | more' for instant help.\n",
+              progName, hvr_sys->optChar());
   hvr_debugclose();
   endProcess(code);
 }
@@ -142,12 +148,16 @@ void hvr_debugopen(const char** cursor) {
   }
   if (debugIsFile) {
     const char* rule = "-----------------------------";
-    fprintf(debugStream, "\n\n\n%s%s\n%39s\n%s%s\n\n", rule, rule, "start debug output", rule,
-            rule);
+    jobPrintf(debugStream, "\n\n\n%s%s\n%39s\n%s%s\n\n", rule, rule, "start debug output", rule,
+              rule);
   }
 }
 
 void hvr_debugclose() {
+  // Without a log nothing changes: a fatal end on one thread, while pairs
+  // are compared on others (which only run without a log), leaves the
+  // state they read as it is.
+  if (debugStream == nullptr) return;
   if (debugIsFile) fclose(debugStream);
   debugIsFile = false;
   debugStream = nullptr;
@@ -166,11 +176,11 @@ void hvr_debughead(const char* tag, const char* date, const char* time, int argc
   const char* compiler = "an unknown compiler";
 #endif
   hvr_debugln("%s: compiled on %s at %s with %s", tag, date, time, compiler);
-  fprintf(debugStream, "%s %s: command-line arguments:", progName, tag);
-  if (argc <= 1) fputs("(none)", debugStream);
-  for (int i = 1; i < argc; ++i) fprintf(debugStream, " %s", argv[i]);
-  fputc('\n', debugStream);
-  fflush(debugStream);
+  jobPrintf(debugStream, "%s %s: command-line arguments:", progName, tag);
+  if (argc <= 1) jobPuts("(none)", debugStream);
+  for (int i = 1; i < argc; ++i) jobPrintf(debugStream, " %s", argv[i]);
+  jobPutc('\n', debugStream);
+  jobFlush(debugStream);
 }
 
 void hvr_debug(const char* format, ...) {
@@ -178,14 +188,14 @@ void hvr_debug(const char* format, ...) {
   keepOrder(debugStream);
   va_list args;
   va_start(args, format);
-  vfprintf(debugStream, format, args);
+  jobVprintf(debugStream, format, args);
   va_end(args);
 }
 
 void hvr_debugln(const char* format, ...) {
   if (debugStream == nullptr) return;
   keepOrder(debugStream);
-  fprintf(debugStream, "%s ", progName);
+  jobPrintf(debugStream, "%s ", progName);
   va_list args;
   va_start(args, format);
   debugLine(format, args);
@@ -195,7 +205,7 @@ void hvr_debugln(const char* format, ...) {
 void hvr_debugmore(const char* format, ...) {
   if (debugStream == nullptr) return;
   keepOrder(debugStream);
-  fprintf(debugStream, "%*c", debugIndent(), ' ');
+  jobPrintf(debugStream, "%*c", debugIndent(), ' ');
   va_list args;
   va_start(args, format);
   debugLine(format, args);
@@ -205,9 +215,9 @@ void hvr_debugmore(const char* format, ...) {
 void hvr_helpline(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  vfprintf(stdout, format, args);
+  jobVprintf(stdout, format, args);
   va_end(args);
-  fputc('\n', stdout);
+  jobPutc('\n', stdout);
 }
 
 bool hvr_envoptions(bool (*callback)(const char* token, void* context), void* context) {
@@ -273,15 +283,18 @@ void hvr_errorline(const char* format, ...) {
   keepOrder(stderr, true);
   va_list args;
   va_start(args, format);
-  vfprintf(stderr, format, args);
+  jobVprintf(stderr, format, args);
   va_end(args);
-  fputc('\n', stderr);
+  jobPutc('\n', stderr);
 }
 
 void hvr_abnormal() {
+  jobsBeforeExit();
   keepOrder(stderr, true);
-  fputs("abnormal program termination\n", stderr);
+  jobPuts("abnormal program termination\n", stderr);
   endProcess(EXIT_ABNORMAL);
 }
 
-void hvr_setexit(void (*routine)(int code)) { exitRoutine = routine != nullptr ? routine : exit; }
+void hvr_setexit(void (*routine)(int code)) {
+  exitRoutine = routine != nullptr ? routine : jobsExit;
+}

@@ -1,6 +1,12 @@
 // The message layer: program identity, logo, warnings by level, fatal errors,
 // help lines and the debug log; also the reading of options from the
 // environment variable and of option values.
+//
+// Every write of the layer goes through the job calls (jobs.h), so that a
+// warning or notice of a pair that is compared among others comes in its
+// place among the reports; the fatal ends (hvr_failure, hvr_nomem,
+// hvr_abnormal) call jobsBeforeExit first, so that their message comes in
+// its place and nothing of a later pair is written.
 #pragma once
 
 #include <cstdio>
@@ -77,8 +83,8 @@ int hvr_finish(int code);
 [[noreturn]] void hvr_abnormal();
 
 // hvr_failure, hvr_nomem and hvr_abnormal end the process by calling this
-// routine with the exit code, after everything they write; it is exit()
-// unless replaced, and nullptr puts exit() back. A replacement may leave by
-// throwing (a test harness that must survive fatal errors); if it returns,
-// exit() follows all the same.
+// routine with the exit code, after everything they write; it is jobsExit()
+// (exit() outside a run of jobs) unless replaced, and nullptr puts it back. A replacement may leave
+// by throwing (a test harness that must survive fatal errors); if it returns, jobsExit() follows
+// all the same.
 void hvr_setexit(void (*routine)(int code));

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,7 +257,9 @@ SysFindResult findMany(KeptListing& kept, const std::string& dir, const char* pa
 // a directory renamed or replaced after that is read as it was then (the
 // walk makes all of a directory's searches before its first file). The
 // next directory search, which begins the next directory of the walk,
-// drops them, so that a directory replaced since is opened anew.
+// drops them, so that a directory replaced since is opened anew; a thread
+// that compares pairs for the walk keeps its own (see State), which last
+// no longer than the run's jobs.
 #if defined(O_PATH)
 constexpr int kDirRef = O_PATH;  // a directory to open from needs no read permission
 #else
@@ -490,17 +491,18 @@ class PosixSysDep final : public SysDep {
  private:
   // What the layer keeps from call to call: the listing of the last search
   // for every entry, and the two directories that files were last opened
-  // from. Made at the first call, so that the layer itself is constant-
-  // initialised.
+  // from. Each thread keeps its own, made at its first call: the pairs of a
+  // walk are compared on several threads at once, each of which opens its
+  // files through directories of its own and drops them only at a search
+  // of its own (the walk's searches are made on the thread that walks).
   struct State {
     KeptListing kept;
     DirSlots dirSlots;
   };
-  State& state() {
-    if (!state_) state_.emplace();
-    return *state_;
+  static State& state() {
+    thread_local State layer;
+    return layer;
   }
-  std::optional<State> state_;
 };
 
 constinit PosixSysDep posixSysDep;

@@ -408,6 +408,9 @@ bool JobRunner::add(Job job) {
   s->job = std::move(job);
   run.queue.push_back(s);
   run.work.notify_one();
+  // A job at the front of the list is the head from its start, or it would
+  // wait for a turn that no other job's end would give it.
+  run.advance(held);
   return true;
 }
 

@@ -294,8 +294,10 @@ CASES = [
 
     # Files that change between the listing and the reading: the program is
     # held in its write of the first pair's header while the file changes.
+    # The walks compare one pair at a time, so that the change comes between
+    # the listing and the reading of the later pairs.
     case("a listed file that is gone when its turn comes is missing",
-         args=["{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         args=["--jobs=1", "{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
          midway=("stderr", 0, vanish("dir1/b.txt")), timeout=20,
          stderr=head("dir1/a.txt", "dir2/a.txt") + "** The files are identical.\n" +
          warn("can't open dir1/b.txt for comparison") +
@@ -304,18 +306,18 @@ CASES = [
     # A directory's files are opened through the directory as it was when its
     # first file was opened, whatever comes to its path after that.
     case("a directory renamed after its first file was opened is read as it was",
-         args=["{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         args=["--jobs=1", "{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
          midway=("stderr", 0, move_away("dir1")), timeout=20, stderr=THREE_SAME),
     case("a directory replaced after its first file was opened is read as it was",
-         args=["{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
+         args=["--jobs=1", "{O}Q2", "dir1", "dir2"], files=TREE, platforms=("posix",),
          midway=("stderr", 0, move_away("dir1", OTHER_DIR1)), timeout=20, stderr=THREE_SAME),
     case("a directory replaced after its first file was opened is read as it was, "
          "for every name pattern",
-         args=["{O}Q2", "dir1/a.txt", "b.txt", "c.txt", "dir2"], files=TREE,
+         args=["--jobs=1", "{O}Q2", "dir1/a.txt", "b.txt", "c.txt", "dir2"], files=TREE,
          platforms=("posix",), midway=("stderr", 0, move_away("dir1", OTHER_DIR1)),
          timeout=20, stderr=THREE_SAME),
     case("an open file that shrinks before it is read is compared as it is then",
-         args=["{O}Q2", "r1", "r2"], files=AB, platforms=("posix",),
+         args=["--jobs=1", "{O}Q2", "r1", "r2"], files=AB, platforms=("posix",),
          midway=("stderr", 0, shrink("r1", 2)), timeout=20,
          stdout="2.2>b\n",
          stderr=head("r1", "r2") +

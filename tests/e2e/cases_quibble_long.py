@@ -96,13 +96,13 @@ CASES = [
     settings("--quiet twice is level 0", ["--quiet", "--quiet"]),
     settings("the last value counts, long or letter", ["--width", "70", "{O}W80"], W80),
 
-    # Prefixes: judged against every name, the ones not built yet too.
+    # Prefixes: judged against every name.
     settings("a prefix of one name", ["--bin", "--ignore-c"], {**BINARY, "I": ON["I"]}),
     settings("a prefix with a value", ["--wid=80"], W80),
     settings("a prefix with the next argument", ["--look", "50,3"], look(50, 3)),
     settings("the whole name wins over a longer one", ["--unix"], UNIX),
     rejected("a prefix of two names", ["--ignore"], alert("option '--ignore' is ambiguous")),
-    rejected("a prefix of a name not built yet and another", ["--uni"],
+    rejected("a prefix of --unix and --unified", ["--uni"],
              alert("option '--uni' is ambiguous")),
     rejected("ambiguous: quoted with its value", ["--ex=x"],
              alert("option '--ex=x' is ambiguous")),
@@ -115,9 +115,11 @@ CASES = [
              alert("unknown option '--nosuch=3'")),
     rejected("names are case-sensitive", ["--Binary"], alert("unknown option '--Binary'")),
     rejected("a longer name is no prefix", ["--binaryx"], alert("unknown option '--binaryx'")),
-    rejected("a name not built yet", ["--jobs"], alert("unknown option '--jobs'")),
-    rejected("a prefix of a name not built yet is unknown too", ["--jo=2"],
-             alert("unknown option '--jo=2'")),
+    rejected("--jobs as the last argument wants its value", ["--jobs"],
+             alert("option '--jobs' requires a value")),
+    rejected("a prefix of --jobs takes its value", ["--jo=0"],
+             "{LOGO}\nquibble user alert: --jobs value out of range in --jo=0 in command line\n"
+             + INDENT + "(values 1 to 1024 are allowed)\n" + HINT),
     rejected("two dashes and no letter are option letters", ["--5"],
              alert("invalid option '5' in '--5'")),
 

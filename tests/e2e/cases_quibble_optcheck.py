@@ -32,6 +32,8 @@ DEFAULTS = [
     ("gen", "quibble CC: These general options are set:"),
     ("Q", MORE + "({O}Q0) all messages will be displayed"),
     ("X", MORE + "(no {O}0 or {O}1) ERRORLEVEL always 0 if program runs to completion"),
+    # A debug log compares one pair at a time, whatever --jobs asks.
+    ("J", MORE + "(--jobs) up to 1 pairs compared at once"),
 ]
 
 BINARY = {"R": MORE + "({O}R) all files are read as binary",
@@ -51,8 +53,8 @@ def expected_report(changes):
 
 def extract(log):
     """The settings report and the suppressed warnings out of a debug log.
-    The report runs from its first heading through its ERRORLEVEL lines, so
-    that lines of other modules around it do not matter."""
+    The report runs from its first heading through its --jobs line, so that
+    lines of other modules around it do not matter."""
     lines = log.split("\n")
     report, suppressed = [], []
     inside = False
@@ -63,7 +65,7 @@ def extract(log):
             inside = True
         if inside:
             report.append(line)
-            if "ERRORLEVEL always" in line or line.endswith(" if no differences at all"):
+            if line.startswith(MORE + "(--jobs) "):
                 inside = False
     return "\n".join(report) + "\n", "".join(s + "\n" for s in suppressed)
 

@@ -106,6 +106,7 @@ begins no other name will do.
   {O}D, --debug[=FILE]             Append debug information to FILE (- stdout).
   {O}Q, --quiet[=N]                Quietness level N (0 to 3); bare: as plain {O}Q.
       --brief                    One line for each pair of files, as {O}Q3.
+      --jobs=N|auto              Compare up to N pairs of files at once.
   {O}Z, --reset                    Reset all options to default values.
       --                         End the options; later arguments are files.
 """

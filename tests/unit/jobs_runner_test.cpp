@@ -88,6 +88,26 @@ TEST(JobRunner, LongFormattedTextsAreHeldWhole) {
   fclose(joined);
 }
 
+// Jobs that each hold more than the limit: none of them ends before the
+// first has written its output, which it writes as the head.
+TEST(JobRunner, AFirstJobPastTheHoldLimitWritesOn) {
+  joined = tmpfile();
+  {
+    JobRunner runner(2);
+    for (char c : {'x', 'y'}) {
+      runner.add([c](int) {
+        std::string piece(4096, c);
+        for (size_t held = 0; held < 3 * kJobHoldLimit; held += piece.size())
+          jobWrite(piece.data(), 1, piece.size(), joined);
+      });
+    }
+  }
+  std::string text = readBack(joined);
+  ASSERT_EQ(text.size(), 6 * kJobHoldLimit);
+  EXPECT_EQ(text.find('y'), 3 * kJobHoldLimit);
+  fclose(joined);
+}
+
 TEST(JobRunner, AJobPastTheHoldLimitWaitsForItsTurn) {
   joined = tmpfile();
   std::atomic<bool> firstEnded{false};

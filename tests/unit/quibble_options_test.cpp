@@ -47,16 +47,14 @@ TEST(OptionTable, EveryOptionHasOneRowWhoseUsageLinesNameIt) {
   EXPECT_EQ(findOption('b'), nullptr);  // the scanner looks up upper case only
 }
 
-TEST(OptionTable, LongNamesAreUniqueAndTheBuiltOnesHaveAHelpLine) {
+TEST(OptionTable, LongNamesAreUniqueAndHaveAHelpLine) {
   std::set<std::string> names;
   for (const OptionRow& row : optionRows()) {
     if (row.longName == nullptr) continue;
     EXPECT_TRUE(names.insert(row.longName).second) << "two rows for " << row.longName;
-    bool built = row.kind != OptionKind::UNBUILT;
-    EXPECT_EQ(row.meaning != nullptr, built) << row.longName;
+    EXPECT_NE(row.meaning, nullptr) << row.longName;
     // The help line shows a value exactly where the option takes one.
-    EXPECT_EQ(row.longValue[0] != '\0', longValueOf(row.kind) != LongValue::NONE && built)
-        << row.longName;
+    EXPECT_EQ(row.longValue[0] != '\0', longValueOf(row.kind) != LongValue::NONE) << row.longName;
   }
 }
 
@@ -70,7 +68,8 @@ TEST(OptionTable, ALongOptionIsItsNameOrAPrefixThatBeginsNoOtherName) {
       {"bin", "binary", false},
       {"b", nullptr, true},  // binary, brief
       {"unix", "unix", false},
-      {"uni", nullptr, true},         // unix, unified: a name not built yet still counts
+      {"uni", nullptr, true},  // unix, unified
+      {"j", "jobs", false},
       {"exclude", "exclude", false},  // the whole name wins over exclude-from
       {"exclude-", "exclude-from", false},
       {"ex", nullptr, true},
