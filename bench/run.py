@@ -6,7 +6,10 @@ workload with its files in the page cache, alternating our program and the
 peer in rounds (one warm-up round first), and prints for each workload the
 median ratio of wall times (ours / peer) with its spread, each side's median
 wall time and its peak resident memory. The runs are pinned to one processor
-(the last one the script may use, or --cpu N) unless --cpu all.
+(the last one the script may use, or --cpu N) with our programs' walks at
+--jobs=1, unless --cpu all, which leaves the placement to the system and runs
+the walks with --jobs=auto (under Wine, where auto finds no disk without seek
+cost, with the count that auto picks natively).
 
   bench/run.py                 full run
   bench/run.py --quick         small sizes and few rounds, about a minute
@@ -270,10 +273,29 @@ def drop_caches():
         f.write("3\n")
 
 
-def run_once(cmd, cold=False, env=None):
-    """Wall time in seconds and exit code of one run; cold: with the page cache emptied."""
+def evicter(trees):
+    """A function that drops every file of the trees from the page cache, one
+    file at a time (posix_fadvise), for where drop_caches cannot be written.
+    The folders' entries stay cached."""
+    files = [os.path.join(folder, name) for tree in trees
+             for folder, _, names in os.walk(tree) for name in names]
+
+    def evict():
+        os.sync()  # only pages already written can be dropped
+        for path in files:
+            fd = os.open(path, os.O_RDONLY)
+            try:
+                os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+            finally:
+                os.close(fd)
+    return evict
+
+
+def run_once(cmd, cold=None, env=None):
+    """Wall time in seconds and exit code of one run; cold: a function that
+    empties the page cache of the run's files first, or None."""
     if cold:
-        drop_caches()
+        cold()
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, env=env)
@@ -320,13 +342,19 @@ class Programs:
     def missing(self):
         return [p for p in self.paths.values() if not os.path.isfile(p)]
 
-    def command(self, program, *args, jobs=1):
-        # jobs: the parallel jobs the row runs with; the programs run one
-        # job today, so no option asks for it yet.
+    def command(self, program, *args):
         if not self.wine:
             return [self.paths[program]] + list(args)
+        # Long options are written alike on both platforms.
         return [self.wine, self.paths[program]] + [
-            "/" + a[1:] if a.startswith("-") else "Z:" + a.replace("/", "\\") for a in args]
+            a if a.startswith("--") else "/" + a[1:] if a.startswith("-")
+            else "Z:" + a.replace("/", "\\") for a in args]
+
+    def takes_jobs(self, program):
+        """Whether the program knows --jobs (a build from before it does not)."""
+        cmd = self.command(program, "--jobs=1", "--version")
+        return subprocess.run(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, env=self.env).returncode == 0
 
 
 def start_wine(env):
@@ -351,7 +379,7 @@ def pin(cpu):
     return "processor: %d (pinned; --cpu all leaves the placement to the system)" % n
 
 
-def bench(name, ours, peer, rounds, memrun, cold=False, jobs=1, env=None):
+def bench(name, ours, peer, rounds, memrun, cold=None, jobs=1, env=None):
     """env: the environment of our side (Wine's settings), None for this one."""
     samples = []
     for r in range(rounds + 1):  # round 0 warms the page cache
@@ -396,6 +424,9 @@ def main():
     ap.add_argument("--wine", action="store_true",
                     help="run the Windows programs under Wine (identical text, changed "
                          "line and small files only)")
+    ap.add_argument("--evict", action="store_true",
+                    help="empty the cache for the tree from disk file by file even where "
+                         "%s can be written" % DROP_CACHES)
     ap.add_argument("--data", default=os.path.join(ROOT, "bench", "data"))
     ap.add_argument("--build", help="the programs' folder (default: build, with --wine "
                                     "build-win32)")
@@ -409,16 +440,13 @@ def main():
     else:
         sizes = dict(text=80, scale=(10, 40, 160), binary=256, tree=2000, small=20000, disk=1024)
         rounds = opts.rounds or 7
-    # The tree from disk needs the page cache emptied before every run, which
-    # only root can ask for; its 2 GiB of data are made only when it runs.
+    # The tree from disk needs the page cache emptied before every run; its
+    # 2 GiB of data are made only when it runs.
     if opts.wine:
         sizes["disk"] = 0
     elif not opts.only or opts.only in DISK_WORKLOAD:
         if not sizes["disk"]:
             print("skipped: %s (full runs only)" % DISK_WORKLOAD)
-        elif not can_drop_caches():
-            print("skipped: %s (%s cannot be written: run as root)" % (DISK_WORKLOAD, DROP_CACHES))
-            sizes["disk"] = 0
     else:
         sizes["disk"] = 0
     build = opts.build or os.path.join(ROOT, "build-win32" if opts.wine else "build")
@@ -433,6 +461,12 @@ def main():
 
     made = prepare(opts.data, sizes)
     memrun = build_memrun(opts.data)
+    # What the walks run with, taken before the pinning changes the affinity.
+    if opts.cpu == "all":
+        auto = min(8, len(os.sched_getaffinity(0)))
+        opts.jobs = (str(auto) if opts.wine else "auto", auto)
+    else:
+        opts.jobs = ("1", 1)
     placement = pin(opts.cpu)
     if opts.wine:
         # Started after the pinning, so that the server runs where the programs do.
@@ -450,12 +484,19 @@ def run_workloads(opts, progs, sizes, made, memrun, rounds, placement):
     t, b, n, s = sizes["text"], sizes["binary"], sizes["tree"], sizes["small"]
     workloads = []
 
-    def work(name, program, args, peer, jobs=1, windows=False, cold=False):
+    takes_jobs = {p: progs.takes_jobs(p) for p in ("quibble", "gemel")}
+
+    def work(name, program, args, peer, walk=False, windows=False, cold=None):
         """One row: our program with its arguments against the peer's command;
-        windows: the row runs with --wine too."""
+        walk: the row compares many pairs, and so runs with --jobs; windows:
+        the row runs with --wine too."""
         if opts.wine and not windows:
             return
-        workloads.append(dict(name=name, ours=progs.command(program, *args, jobs=jobs),
+        jobs = 1
+        if walk and takes_jobs[program]:
+            args = ("--jobs=" + opts.jobs[0],) + tuple(args)
+            jobs = opts.jobs[1]
+        workloads.append(dict(name=name, ours=progs.command(program, *args),
                               peer=peer, jobs=jobs, cold=cold))
 
     same = [d("same-%d.a" % t), d("same-%d.b" % t)]
@@ -476,18 +517,26 @@ def run_workloads(opts, progs, sizes, made, memrun, rounds, placement):
     work("quibble -R %d MB vs cmp" % b, "quibble", ["-R"] + binary, ["cmp"] + binary)
     work("gemel %d MB pair vs cmp" % b, "gemel", binary, ["cmp"] + binary)
     tree = [d("tree-%d.a" % n), d("tree-%d.b" % n)]
-    work("gemel tree of %d vs diff -rq" % n, "gemel", tree, ["diff", "-rq"] + tree)
+    work("gemel tree of %d vs diff -rq" % n, "gemel", tree, ["diff", "-rq"] + tree, walk=True)
     small = [d("small-%d.a" % s), d("small-%d.b" % s)]
     work("gemel %d small vs diff -rq" % s, "gemel", small, ["diff", "-rq"] + small,
-         windows=True)
+         walk=True, windows=True)
     work("quibble -S %d small vs diff -rq" % s, "quibble", ["-S", "-Q3", "-1"] + small,
-         ["diff", "-rq"] + small, windows=True)
+         ["diff", "-rq"] + small, walk=True, windows=True)
     if sizes["disk"]:
         g = sizes["disk"]
         disk = [d("disk-%d.a" % g), d("disk-%d.b" % g)]
-        work(DISK_WORKLOAD, "gemel", disk, ["diff", "-rq"] + disk, cold=True)
+        if can_drop_caches() and not opts.evict:
+            cold, how = drop_caches, "through " + DROP_CACHES
+        else:
+            cold, how = evicter(disk), "file by file (posix_fadvise)"
+        work(DISK_WORKLOAD, "gemel", disk, ["diff", "-rq"] + disk, walk=True, cold=cold)
+        print("the tree from disk: the page cache emptied before every run %s" % how)
 
     print(placement)
+    for program in ("quibble", "gemel"):
+        if not takes_jobs[program]:
+            print("%s takes no --jobs yet: its walks run as it runs by default" % program)
     if opts.wine:
         print("ours: %s under Wine; peers: native" % ", ".join(progs.paths.values()))
     print("%-34s %4s %6s %13s %10s %10s %11s %11s  %s" % (

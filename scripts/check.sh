@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs whatever is missing, builds both platforms and the sanitizer build,
 # and runs every test: native, Windows under Wine, and under the sanitizers;
-# then runs each fuzz target briefly; first it checks that the C++ sources are
+# then builds the unit tests under ThreadSanitizer and runs those of the jobs
+# (jobs_unit whole, the *Job* tests of the programs' binaries); then runs
+# each fuzz target briefly; first it checks that the C++ sources are
 # laid out as .clang-format says. Each stage writes its output to
 # build-logs/<stage>.log, shown only when the stage fails; a summary of the
 # stages, each passed or failed with its time, ends the run. JOBS=n limits
@@ -114,6 +116,26 @@ for dir in build build-win32 build-asan; do
   fi
 done
 stop_wine
+
+# The job queue and the output ordering under ThreadSanitizer: the unit test
+# binaries only, to keep the run short.
+build_tsan() {
+  cmake -S . -B build-tsan -DWERROR=ON -DBUILD_TESTS=ON -DSANITIZE=thread &&
+    cmake --build build-tsan -j"$jobs" --target jobs_unit quibble_unit gemel_unit
+}
+run_tsan_tests() {
+  # The sanitizer runs a thread of its own: death tests start a fresh process
+  # instead of forking a threaded one.
+  local env=(env LC_ALL=C TSAN_OPTIONS=halt_on_error=1 GTEST_DEATH_TEST_STYLE=threadsafe)
+  (cd build-tsan && "${env[@]}" ./jobs_unit &&
+    "${env[@]}" ./quibble_unit --gtest_filter='*Job*' &&
+    "${env[@]}" ./gemel_unit --gtest_filter='*Job*')
+}
+if stage "build build-tsan" build_tsan; then
+  stage "tests build-tsan" run_tsan_tests || true
+else
+  not_run "tests build-tsan"
+fi
 
 LC_ALL=C stage "fuzz" tests/fuzz/run.sh 20 || true
 

@@ -1,6 +1,7 @@
 // How many pairs a run compares at once (--jobs).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,3 +20,9 @@ int autoJobCount(const std::vector<std::string>& paths);
 
 // A count the user asked for (1 to kJobsMost), capped at the processors.
 int cappedJobCount(int requested);
+
+// What auto gives on a machine of `processors` processors when
+// withoutSeekCost judges each path (the platform's autoJobCount calls it
+// with its own judge; the tests with theirs).
+int autoJobCountWith(const std::vector<std::string>& paths, int processors,
+                     const std::function<bool(const std::string&)>& withoutSeekCost);

@@ -33,6 +33,11 @@ for the build to register each case as a test of its own:
   run_cases.py --program quibble --exe build/quibble --table walk     one table
   run_cases.py --program quibble --exe build/quibble --table walk --case KEY
   run_cases.py --program quibble --list --platform posix
+
+--add-jobs=VALUE selects the cases that run a walk (the rule of add_jobs.py)
+and gives each --jobs=VALUE as its first argument; the other cases are left
+out, since they run the same without it. With --list it lists those cases;
+--dry-run writes each selected case's arguments instead of running it.
 """
 
 import argparse
@@ -52,7 +57,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
          platforms=("posix", "win"), setup=None, check=None, expect_files=None,
          stdin=None, timeout=60, tty=None, stdout_to=None, skip=None, user=None,
-         stdout_closed=False, sigpipe="default", midway=None, tmpdir=None, stdin_from=None):
+         stdout_closed=False, sigpipe="default", midway=None, tmpdir=None, stdin_from=None,
+         jobs=None):
     """One end-to-end case.
 
     files: {relative path: str or bytes}; a path ending in "/" is a folder.
@@ -83,13 +89,16 @@ def case(name, args=(), files=None, env=None, stdout="", stderr="", code=0,
       delete or shrink a file that the program has listed or opened), and the
       pipe is drained. POSIX only.
     tmpdir: the folder in which the working folder is made (None: the default).
+    jobs: whether --add-jobs gives the case --jobs (add_jobs.py): None lets
+      the rule decide, True gives it the runner's value, a text gives it that
+      value, False never.
     """
     return dict(name=name, args=list(args), files=files or {}, env=env or {},
                 stdout=stdout, stderr=stderr, code=code, platforms=tuple(platforms),
                 setup=setup, check=check, expect_files=expect_files or {},
                 stdin=stdin, timeout=timeout, tty=tty, stdout_to=stdout_to, skip=skip,
                 user=user, stdout_closed=stdout_closed, sigpipe=sigpipe, midway=midway,
-                tmpdir=tmpdir, stdin_from=stdin_from)
+                tmpdir=tmpdir, stdin_from=stdin_from, jobs=jobs)
 
 
 class Skipped(Exception):
@@ -449,6 +458,18 @@ def select(tables, platform, case_name, part):
     return jobs
 
 
+def with_jobs(jobs, program, platform, value):
+    """The jobs of --add-jobs=value: the cases that the rule gives --jobs, with
+    the option as their first argument."""
+    import add_jobs
+    picked = []
+    for table, c in jobs:
+        n = add_jobs.jobs_value(program, c, platform, value)
+        if n is not None:
+            picked.append((table, dict(c, args=["--jobs=" + n] + c["args"])))
+    return picked
+
+
 def run_jobs(jobs, plat, keep, threads):
     """Yields (table, case, result) in the order of jobs; result() gives the
     case's problem text or raises. One case runs in this thread: a test that
@@ -480,6 +501,10 @@ def main():
                     help="write the table, key and timeout of each case; run none")
     ap.add_argument("--platform", choices=["posix", "win"],
                     help="the platform to list for (default: win with --wine)")
+    ap.add_argument("--add-jobs", metavar="VALUE",
+                    help="run the cases of walks only, each with --jobs=VALUE first")
+    ap.add_argument("--dry-run", action="store_true",
+                    help="write the arguments of each case; run none")
     ap.add_argument("-j", type=int, default=8)
     opts = ap.parse_args()
     # Removing a working folder recurses once per folder level, and the deepest
@@ -488,15 +513,20 @@ def main():
 
     platform = opts.platform or ("win" if opts.wine else "posix")
     tables = load_tables(opts.program, opts.table)
-    if opts.list:
-        prefix = len("cases_%s_" % opts.program)
-        for table, c in select(tables, platform, opts.case, opts.name):
-            print("%s %s %d" % (table[prefix:], case_key(c["name"]), c["timeout"]))
+    jobs = select(tables, platform, opts.case, opts.name)
+    if opts.add_jobs is not None:
+        jobs = with_jobs(jobs, opts.program, platform, opts.add_jobs)
+    prefix = len("cases_%s_" % opts.program)
+    if opts.list or opts.dry_run:
+        for table, c in jobs:
+            if opts.list:
+                print("%s %s %d" % (table[prefix:], case_key(c["name"]), c["timeout"]))
+            else:
+                print("%s %s: %s" % (table[prefix:], case_key(c["name"]), " ".join(c["args"])))
         return 0
     if not opts.exe:
         ap.error("--exe is needed to run cases")
     plat = Platform(platform, os.path.abspath(opts.exe), opts.wine, opts.wineprefix, opts.bits)
-    jobs = select(tables, plat.name, opts.case, opts.name)
     if not jobs:
         print("no cases found")
         return 1
