@@ -160,7 +160,7 @@ inline void finish(int code) {
     FUZZ_CHECK(!hvr_debugging());
   } else {
     checkFinalOptions();
-    if (op.debug) reportOptions();
+    if (op.debug) reportOptions(1);  // a run with a debug log compares one pair at a time
   }
   hvr_debugclose();
 }
