@@ -24,7 +24,7 @@ struct TExclusionSource {
 // The jobs of a run that gives no --jobs, and the value that stands for
 // --jobs=auto (the count that the paths' devices allow).
 inline constexpr int kJobsAuto = 0;
-inline constexpr int kDefaultJobs = 1;
+inline constexpr int kDefaultJobs = kJobsAuto;
 
 struct TCommandLine {
   TWant Want = TWant::Run;

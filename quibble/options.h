@@ -38,7 +38,7 @@ struct OptionSet {
 inline constexpr int jobsAuto = 0;
 
 // The job count of a run that does not give --jobs (and after /Z).
-inline constexpr int defaultJobs = 1;
+inline constexpr int defaultJobs = jobsAuto;
 
 extern OptionSet op;
 
