@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "joined_streams.h"
 #include "quibble.h"
 #include "swenvs.h"
 #include "sysdep.h"
@@ -83,30 +84,12 @@ Output runQuibble(const std::vector<std::string>& args) {
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
-  fflush(stdout);
-  fflush(stderr);
-  int savedOut = dup(1);
-  int savedErr = dup(2);
-  FILE* joined = tmpfile();
-  dup2(fileno(joined), 1);
-  dup2(fileno(joined), 2);
+  JoinedStreams joined;
   SysDep* const was = hvr_sys;
   hvr_sys = &stillClock;
   int code = quibbleMain(static_cast<int>(words.size()), argv.data());
   hvr_sys = was;
-  fflush(stdout);
-  fflush(stderr);
-  dup2(savedOut, 1);
-  dup2(savedErr, 2);
-  close(savedOut);
-  close(savedErr);
-
-  std::string text;
-  rewind(joined);
-  char buf[65536];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, joined)) > 0;) text.append(buf, n);
-  fclose(joined);
-  return {code, text};
+  return {code, joined.end()};
 }
 
 void put(const fs::path& path, const std::string& text) {

@@ -1,11 +1,11 @@
 // The logo line, option values and stream order of the message layer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <string>
 
+#include "joined_streams.h"
 #include "swenvs.h"
 
 namespace {
@@ -52,13 +52,7 @@ TEST(OptionValue, LeavesTheCursorOnTheLastDigit) {
 // Standard output held in its buffer and a message on standard error, both
 // into one file: the held line comes first when the message flushes it.
 std::string joinedAfter(void (*message)(), bool flushFirst) {
-  fflush(stdout);
-  fflush(stderr);
-  int savedOut = dup(1);
-  int savedErr = dup(2);
-  FILE* joined = tmpfile();
-  dup2(fileno(joined), 1);
-  dup2(fileno(joined), 2);
+  JoinedStreams joined;
   static char buf[256];
   setvbuf(stdout, buf, _IOFBF, sizeof buf);
   hvr_setprogram("quibble", "1", "ENV", "");
@@ -69,15 +63,8 @@ std::string joinedAfter(void (*message)(), bool flushFirst) {
   fflush(stdout);
   hvr_flushfirst(false);
   hvr_setquiet(0);
-  dup2(savedOut, 1);
-  dup2(savedErr, 2);
-  close(savedOut);
-  close(savedErr);
+  std::string text = joined.end();
   setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
-  std::string text(200, '\0');
-  rewind(joined);
-  text.resize(fread(text.data(), 1, text.size(), joined));
-  fclose(joined);
   return text;
 }
 
