@@ -41,6 +41,23 @@ bool makeWindow(Engine* engine, LookAhead* window, char id) {
   return window->slots != nullptr;
 }
 
+// Gives each window of the engine a record for every line of look-ahead,
+// from make (given the slot; null when the memory cannot be had: then
+// false), and readies the engine for its first pair.
+template <class MakeRecord>
+bool fillWindows(Engine* engine, MakeRecord make) {
+  for (int i = 0; i < engine->settings.lookahead; ++i) {
+    for (LookAhead* window : {&engine->a, &engine->b}) {
+      if ((window->slots[i] = make(i)) == nullptr) return false;
+      ++window->capacity;
+    }
+  }
+  clearSync(&engine->sync);
+  engine->skipEqual = true;
+  engine->longestCut = 0;
+  return true;
+}
+
 // The engines of the run, one for each worker of its jobs. The first is the
 // run's own, made as a run of one pair at a time makes it: memory that it
 // cannot have ends the program. Each of the others, with all the memory its
@@ -128,17 +145,8 @@ class Engines {
     engine->layout = layout;
     bool madeA = makeWindow(engine, &engine->a, '1');
     bool madeB = makeWindow(engine, &engine->b, '2');
-    if (!madeA || !madeB) return false;
-    for (int i = 0; i < settings.lookahead; ++i) {
-      if ((engine->a.slots[i] = tryNewLineRecord(layout)) == nullptr) return false;
-      ++engine->a.capacity;
-      if ((engine->b.slots[i] = tryNewLineRecord(layout)) == nullptr) return false;
-      ++engine->b.capacity;
-    }
-    clearSync(&engine->sync);
-    engine->skipEqual = true;
-    engine->longestCut = 0;
-    return true;
+    return madeA && madeB &&
+           fillWindows(engine, [&layout](int) { return tryNewLineRecord(layout); });
   }
 
   std::vector<Engine*> engines_;  // the first is static, the others owned
@@ -188,15 +196,7 @@ void allocateBuffers(Engine* engine, const EngineSettings& settings) {
   if (!madeA || !madeB) hvr_nomem("quibble", __LINE__, "can't allocate look-ahead buffers");
   if (lookahead > 4999) hvr_warning(1, "allocating look-ahead buffers; this may take a while");
   if (lookahead > 0) engine->layout = fixRecordLayout(settings);
-  for (int i = 0; i < lookahead; ++i) {
-    engine->a.slots[i] = newLineRecord(engine->layout, i);
-    ++engine->a.capacity;
-    engine->b.slots[i] = newLineRecord(engine->layout, i);
-    ++engine->b.capacity;
-  }
-  clearSync(&engine->sync);
-  engine->skipEqual = true;
-  engine->longestCut = 0;
+  fillWindows(engine, [engine](int slot) { return newLineRecord(engine->layout, slot); });
 }
 
 void freeBuffers(Engine* engine) {
