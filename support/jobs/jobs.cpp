@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "jobthread.h"
+
 namespace {
 
 // A held call, its text (if any) in the segment's bytes.
@@ -380,7 +382,12 @@ JobRunner::JobRunner(int workers)
     : workers_(workers < 1 ? 1 : workers), state_(std::make_unique<State>(workers_)) {
   active.store(state_.get(), std::memory_order_release);
   if (!state_->threaded) return;
-  for (int i = 0; i < workers_; ++i) state_->threads.emplace_back([this, i] { state_->work_(i); });
+  for (int i = 0; i < workers_; ++i) {
+    state_->threads.emplace_back([this, i] {
+      prepareWorkerThread();
+      state_->work_(i);
+    });
+  }
 }
 
 JobRunner::~JobRunner() { finish(); }
