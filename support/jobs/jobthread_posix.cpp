@@ -11,9 +11,21 @@
 // another thread opened or opens one for another thread: each opens and
 // closes its own files and keeps its own directories, and what all write
 // goes through the standard streams. Where the system cannot give a thread
-// a table of its own, the shared one serves.
+// a table of its own, the shared one serves. ThreadSanitizer takes a
+// descriptor number for one file in the whole process, and would see the
+// workers' own files of the same number as one file shared: under it the
+// workers keep the shared table.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define JOBS_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define JOBS_THREAD_SANITIZER 1
+#endif
+
 void prepareWorkerThread() {
-#if defined(__linux__)
+#if defined(__linux__) && !defined(JOBS_THREAD_SANITIZER)
   unshare(CLONE_FILES);
 #endif
 }
