@@ -277,16 +277,22 @@ int jobVprintf(FILE* stream, const char* format, va_list args) {
   Segment* s = target();
   if (s == nullptr || s->head.load(std::memory_order_acquire))
     return vfprintf(stream, format, args);
+  // Formatted once into the room the thread's text has; again only when
+  // the text needs more.
+  if (formatted.size() < 256) formatted.resize(256);
   va_list again;
   va_copy(again, args);
-  int n = vsnprintf(nullptr, 0, format, again);
+  int n = vsnprintf(formatted.data(), formatted.size(), format, again);
   va_end(again);
   if (n < 0) return n;
-  formatted.resize(static_cast<size_t>(n) + 1);
-  vsnprintf(formatted.data(), formatted.size(), format, args);
+  if (static_cast<size_t>(n) >= formatted.size()) {
+    formatted.resize(static_cast<size_t>(n) + 1);
+    vsnprintf(formatted.data(), formatted.size(), format, args);
+  }
   if (hold(s, callOf(Call::Kind::PRINTF, stream), formatted.data(), static_cast<size_t>(n)))
     return n;
-  return fprintf(stream, "%s", formatted.c_str());  // it became the head meanwhile
+  // It became the head meanwhile.
+  return fprintf(stream, "%.*s", n, formatted.data());
 }
 
 int jobPrintf(FILE* stream, const char* format, ...) {
