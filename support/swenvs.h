@@ -84,7 +84,7 @@ int hvr_finish(int code);
 
 // hvr_failure, hvr_nomem and hvr_abnormal end the process by calling this
 // routine with the exit code, after everything they write; it is jobsExit()
-// (exit() outside a run of jobs) unless replaced, and nullptr puts it back. A replacement may leave
-// by throwing (a test harness that must survive fatal errors); if it returns, jobsExit() follows
-// all the same.
+// (exit() outside a run of jobs) unless replaced, and nullptr puts it back.
+// A replacement may leave by throwing (a test harness that must survive
+// fatal errors); if it returns, jobsExit() follows all the same.
 void hvr_setexit(void (*routine)(int code));
